@@ -1,10 +1,13 @@
-// Pictures of the measurement page for the documentation: the console connected to the
-// simulated instrument, measuring continuously, with a chart page and a table page of the
-// harmonic view. Run under a display (scripts/screenshots uses a virtual X server).
+// Pictures of the measurement page for the documentation, captured from the screen: the
+// console connected to the simulated instrument, measuring continuously, with a chart page
+// and a table page of the harmonic view, and once in a dark theme. Run under a display
+// (scripts/screenshots uses a virtual X server).
 //
 //   voltrane-screenshots <output folder> <language folder>
 #include <QApplication>
 #include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "link/port_discovery.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/themes.h"
 #include "simulator.h"
 
 namespace {
@@ -36,8 +40,11 @@ SimulatorOptions instrument() {
     return options;
 }
 
-void save(QWidget& widget, const std::filesystem::path& path) {
-    if (!widget.grab().save(QString::fromStdString(path.string())))
+// What the screen shows of the window, read back from the display server: a repaint that
+// never happened shows as missing here, as it would to a user.
+void save(QWidget& window, const std::filesystem::path& path) {
+    const QPixmap shown = window.screen()->grabWindow(window.winId());
+    if (!shown.save(QString::fromStdString(path.string())))
         throw std::runtime_error("cannot write " + path.string());
     std::printf("%s\n", path.c_str());
 }
@@ -71,7 +78,6 @@ int main(int argc, char** argv) {
 
         TForm1 form(setup);
         form.resize(1280, 800);
-        form.show();
         runFor(800);
         form.ui.sSpeedButton4->click();
         runFor(2500);
@@ -84,6 +90,11 @@ int main(int argc, char** argv) {
         form.Timer_UpdataDisplay.SetEnabled(true);
         runFor(600);
         save(form, output / "current-harmonics.png");
+        form.DisplayControl.Display_THD_Index = 0;
+        applyTheme(application, QStringLiteral("Nocturne"));
+        form.Timer_UpdataDisplay.SetEnabled(true);
+        runFor(600);
+        save(form, output / "dark-theme.png");
         form.ui.sSpeedButton8->click();
         runFor(300);
         std::filesystem::remove_all(folder);

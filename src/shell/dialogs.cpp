@@ -12,12 +12,23 @@ namespace {
 
 ScriptedDialogs* activeScript = nullptr;
 
+// The window a dialog stands over and is centred on: the active one, else the console's
+// visible main window (at start-up nothing is active yet).
+QWidget* dialogParent() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
 void showMessage(QMessageBox::Icon icon, DialogKind kind, const QString& text) {
     if (activeScript != nullptr) {
         activeScript->record({kind, ApplicationTitle, text, {}});
         return;
     }
-    QMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
@@ -46,21 +57,20 @@ bool askYesNo(const QString& text, const QString& caption) {
         return activeScript->takeAnswer();
     }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+                    dialogParent());
     return box.exec() == QMessageBox::Yes;
 }
 
 QString chooseOpenFileName(const QString& filter) {
     if (activeScript != nullptr)
         return scriptedFileName(DialogKind::OpenFile, filter, {});
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), {}, {}, qtFileFilter(filter));
+    return QFileDialog::getOpenFileName(dialogParent(), {}, {}, qtFileFilter(filter));
 }
 
 QString chooseSaveFileName(const QString& filter, const QString& defaultName) {
     if (activeScript != nullptr)
         return scriptedFileName(DialogKind::SaveFile, filter, defaultName);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, defaultName,
-                                        qtFileFilter(filter));
+    return QFileDialog::getSaveFileName(dialogParent(), {}, defaultName, qtFileFilter(filter));
 }
 
 QColor chooseColor(const QColor& initial, const QString& title) {
@@ -68,7 +78,7 @@ QColor chooseColor(const QColor& initial, const QString& title) {
         activeScript->record({DialogKind::Color, title, {}, {}});
         return activeScript->takeColor();
     }
-    return QColorDialog::getColor(initial, QApplication::activeWindow(), title);
+    return QColorDialog::getColor(initial, dialogParent(), title);
 }
 
 QString qtFileFilter(const QString& filter) {
@@ -101,6 +111,8 @@ void ScriptedDialogs::chooseNextColor(const QColor& color) {
 }
 
 void ScriptedDialogs::record(ShownDialog dialog) {
+    if (const QWidget* parent = dialogParent())
+        dialog.window = parent->windowTitle();
     shown_.push_back(std::move(dialog));
 }
 

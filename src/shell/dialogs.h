@@ -4,12 +4,14 @@
 #include <QString>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 // Every message box and file dialog of the console goes through these functions. Message
-// boxes are modal to the active window and carry ApplicationTitle unless a caption is given.
-// While a ScriptedDialogs object exists nothing is shown: the functions record what they
-// would have shown and answer from the script, so no test ever waits on a modal window.
+// boxes are modal to the active window (at start-up, the visible main window), centred on it, and
+// carry ApplicationTitle unless a caption is given. While a ScriptedDialogs object exists nothing
+// is shown: the functions record what they would have shown and answer from the script, so no test
+// ever waits on a modal window.
 
 inline const QString ApplicationTitle = QStringLiteral("KTR3310  Plus");
 
@@ -35,10 +37,16 @@ QString qtFileFilter(const QString& filter);
 enum class DialogKind { Information, Warning, Critical, Question, OpenFile, SaveFile, Color };
 
 struct ShownDialog {
+    ShownDialog(DialogKind kind_, QString title_, QString text_, QString fileName_,
+                QString window_ = {})
+        : kind(kind_), title(std::move(title_)), text(std::move(text_)),
+          fileName(std::move(fileName_)), window(std::move(window_)) {}
+
     DialogKind kind;
     QString title;    // message boxes; empty for file dialogs
     QString text;     // message boxes: the text; file dialogs: the filter
     QString fileName; // save dialogs: the default name
+    QString window;   // title of the window the dialog stands over; empty when none
 
     bool operator==(const ShownDialog&) const = default;
 };

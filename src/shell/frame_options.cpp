@@ -106,7 +106,10 @@ void TFrame_Options::applySelectedPort(IniFile& file) {
     const std::optional<int> port = portNumberOfEntry(entry.toStdString());
     if (!port)
         return;
-    file.writeInteger("CommPort", "Port", *port);
+    // The simulated instrument's port lasts for its run only.
+    const auto& substitute = form_.setup().substitutePort;
+    if (!substitute || substitute->number != *port)
+        file.writeInteger("CommPort", "Port", *port);
     form_.Comm1.SetPortOpen(false);
     form_.SetCommPort(std::uint8_t(*port));
     link.CommPortType = entry.contains(QStringLiteral("USB")) ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "shell/color_select.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -20,14 +21,15 @@ int roundHalfEven(double value) {
 
 TFrame_Test::TFrame_Test(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     ui.setupUi(this);
-    const auto copyFrom = [this](const QImage& canvas) {
-        return [this, &canvas](QPainter& painter) {
-            painter.drawImage(form_.PicRect, canvas, form_.PicRect);
+    const auto copyFrom = [this](PaintBox* box, const QImage& canvas) {
+        box->OnPaint = [this, box, &canvas](QPainter& painter) {
+            box->showBackBuffer(painter, canvas,
+                                colorFromValue(form_.DisplayControl.BackgroundColor));
         };
     };
-    ui.PaintBox1->OnPaint = copyFrom(form_.Canvas_SamplingWave);
-    ui.PaintBox4->OnPaint = copyFrom(form_.Canvas_Parameter);
-    ui.PaintBox2->OnPaint = copyFrom(form_.Canvas_Harmonic);
+    copyFrom(ui.PaintBox1, form_.Canvas_SamplingWave);
+    copyFrom(ui.PaintBox4, form_.Canvas_Parameter);
+    copyFrom(ui.PaintBox2, form_.Canvas_Harmonic);
     ui.PaintBox2->OnMouseDown = [this](Qt::MouseButton button, int x, int y) {
         PaintBox2MouseDown(button, x, y);
     };

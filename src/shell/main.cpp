@@ -108,6 +108,5 @@ int main(int argc, char** argv) {
     FirstPaintReporter firstPaint(sinceStart);
     application.installEventFilter(&firstPaint);
     TForm1 Form1(std::move(setup));
-    Form1.show();
     return application.exec();
 }

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "base/date_time.h"
 #include "display/measurement_page.h"
@@ -25,7 +26,10 @@
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
 #include "shell/ini_store.h"
+#include "shell/ink_icon.h"
 #include "shell/language.h"
+#include "shell/paint_box.h"
+#include "shell/status_panel.h"
 #include "shell/themes.h"
 
 // Resources of a static library are registered by name from the global namespace.
@@ -36,6 +40,8 @@ static void registerIcons() {
 namespace {
 
 constexpr std::array<int, 5> StatusPanelWidths{100, 120, 220, 250, 100};
+constexpr int DesignClientWidth = 1021;
+constexpr int DesignClientHeight = 729;
 constexpr int MeasurePage = 2;
 constexpr int RecordPage = 3;
 
@@ -66,16 +72,44 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
     if (setup_.substitutePort)
         Comm1.SetDevicePaths({{setup_.substitutePort->number, setup_.substitutePort->devicePath}});
     connectHandlers();
+    clipRibbonPages();
+    inkRibbonIcons();
+    placeOnScreen();
+    // The window is visible from its creation on, so the messages of the start-up stand
+    // over it.
+    show();
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
+// The ribbon's pages clip their buttons rather than widen the window beyond its design.
+void TForm1::clipRibbonPages() {
+    for (int page = 0; page < ui.sPageControl2->count(); ++page)
+        ui.sPageControl2->widget(page)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void TForm1::inkRibbonIcons() {
+    QTabWidget* ribbon = ui.sPageControl2;
+    for (int page = 0; page < ribbon->count(); ++page)
+        ribbon->setTabIcon(page, inkFollowingPalette(ribbon->tabIcon(page)));
+    for (QAbstractButton* button : ribbon->findChildren<QAbstractButton*>())
+        if (!button->icon().isNull())
+            button->setIcon(inkFollowingPalette(button->icon()));
+}
+
+// The designed client area, shrunk to the screen's free area where that is smaller, centred
+// on it.
+void TForm1::placeOnScreen() {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = QSize(DesignClientWidth, DesignClientHeight).boundedTo(available.size());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+}
+
 void TForm1::createStatusBar() {
     for (std::size_t panel = 0; panel < statusPanels_.size(); ++panel) {
-        auto* label = new QLabel(this);
+        auto* label = new StatusPanel(StatusPanelWidths[panel], this);
         label->setObjectName(QStringLiteral("statusPanel%1").arg(panel));
-        label->setFixedWidth(StatusPanelWidths[panel]);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         ui.sStatusBar1->addWidget(label);
@@ -97,9 +131,12 @@ void TForm1::createFrames() {
     Frame_Options = new TFrame_Options(*this, ui.sPanel6);
     Frame_Instrument_Options = new TFrame_Instrument_Options(ui.sPanel6);
     Frame_Record1 = new TFrame_Record(ui.sPanel6);
-    for (QWidget* frame : std::initializer_list<QWidget*>{Frame_Test1, Frame_About1, Frame_Options,
-                                                          Frame_Instrument_Options, Frame_Record1})
+    for (QWidget* frame : std::initializer_list<QWidget*>{
+             Frame_Test1, Frame_About1, Frame_Options, Frame_Instrument_Options, Frame_Record1}) {
+        // A frame fills the client area and clips what does not fit, as the ribbon's pages do.
+        frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         ui.sPanel6Layout->addWidget(frame, 0, 0);
+    }
 }
 
 void TForm1::connectHandlers() {
@@ -139,12 +176,17 @@ void TForm1::FormCreate() {
 
 void TForm1::Initialize_Variable() {
     Sampling_Data.TestTime = currentDateTime();
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    PicRect = QRect(0, 0, screen.width(), screen.height());
-    Canvas_SamplingWave = QImage(screen.width(), screen.height() / 2, QImage::Format_RGB32);
-    Canvas_Harmonic = QImage(screen.width(), screen.height() / 2, QImage::Format_RGB32);
-    Canvas_Parameter = QImage(screen.width(), screen.height() / 2, QImage::Format_RGB32);
-    Canvas_RecordWave = QImage(screen.width(), screen.height(), QImage::Format_RGB32);
+    // Screen-sized back buffers at the screen's pixel ratio; a redraw grows them where a
+    // box outgrows them.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen->size();
+    const qreal ratio = screen->devicePixelRatio();
+    const QColor background = colorFromValue(DisplayControl.BackgroundColor);
+    const QSize half(size.width(), size.height() / 2);
+    Canvas_SamplingWave = newBackBuffer(half, ratio, background);
+    Canvas_Harmonic = newBackBuffer(half, ratio, background);
+    Canvas_Parameter = newBackBuffer(half, ratio, background);
+    Canvas_RecordWave = newBackBuffer(size, ratio, background);
     Frame_Options->fillThemeList(themeNames());
     setStartFonts(DisplayControl);
     DisplayControl.Page_0_Second_level = 1;
@@ -271,17 +313,24 @@ void TForm1::sSpeedButton2Click() {
 }
 
 void TForm1::Timer_UpdataDisplayTimer() {
+    auto& boxes = Frame_Test1->ui;
+    const QColor background = colorFromValue(DisplayControl.BackgroundColor);
+    boxes.PaintBox1->fitBackBuffer(Canvas_SamplingWave, background);
+    boxes.PaintBox4->fitBackBuffer(Canvas_Parameter, background);
+    boxes.PaintBox2->fitBackBuffer(Canvas_Harmonic, background);
     {
         QtCanvas wave(Canvas_SamplingWave);
         QtCanvas parameters(Canvas_Parameter);
         QtCanvas harmonics(Canvas_Harmonic);
-        const QSize upper = Frame_Test1->ui.PaintBox1->size();
-        const QSize lower = Frame_Test1->ui.PaintBox2->size();
+        const QSize upper = boxes.PaintBox1->size();
+        const QSize lower = boxes.PaintBox2->size();
         drawMeasurementPage(wave, parameters, harmonics, {upper.width(), upper.height()},
                             {lower.width(), lower.height()}, DisplayControl, Sampling_Data,
                             RangeTexts);
     }
-    Frame_Test1->update();
+    // Exactly the boxes drawn, in one repaint of the window.
+    for (PaintBox* box : {boxes.PaintBox1, boxes.PaintBox4, boxes.PaintBox2})
+        box->update();
     setStatusText(2, QStringLiteral("Test Time: ") + dateTimeText(Sampling_Data.TestTime));
     Timer_UpdataDisplay.SetEnabled(false);
 }
@@ -320,7 +369,7 @@ QString TForm1::statusText(int panel) const {
 }
 
 void TForm1::setStatusText(int panel, const QString& text) {
-    statusPanels_.at(std::size_t(panel))->setText(text);
+    statusPanels_.at(std::size_t(panel))->showText(text);
 }
 
 void TForm1::openCommandLineFile() {
@@ -357,6 +406,7 @@ void TForm1::LoadLanguage() {
     const Language language =
         resolveLanguage(file.readInteger("Language", "Language", int(Language::English)),
                         systemLanguageId(QLocale::system().name().toStdString()));
+    qtTranslations_.use(language);
     const LanguageTexts texts = loadLanguageTexts(setup_.languageFolder, language);
     for (std::size_t entry = 0; entry < LanguageTableSize; ++entry) {
         dString[entry] = QString::fromStdString(texts.dString[entry]);

@@ -18,11 +18,13 @@
 #include "record/record_types.h"
 #include "serial/comm.h"
 #include "shell/language.h"
+#include "shell/qt_translations.h"
 #include "shell/vcl_timer.h"
 #include "ui_main_window.h"
 
 class QCheckBox;
 class QLabel;
+class StatusPanel;
 class QProgressBar;
 class TFrame_About;
 class TFrame_Instrument_Options;
@@ -123,7 +125,6 @@ public:
     QImage Canvas_Harmonic;
     QImage Canvas_Parameter;
     QImage Canvas_RecordWave;
-    QRect PicRect;
     SamplingDataType Sampling_Data{};
     Instrument_SetDataType Instrument_SetData{};
     std::unique_ptr<RecordDataType> RecordData;
@@ -144,6 +145,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void clipRibbonPages();
+    void inkRibbonIcons();
+    void placeOnScreen();
     void createStatusBar();
     void createFrames();
     void connectHandlers();
@@ -175,6 +179,7 @@ private:
     AnswerFramer framer_{{}};
     PortDevicePaths devicePaths_;               // [Devices] COMn, and the substitute port
     std::map<int, std::string> portIdentities_; // plug-and-play identities by port number
-    std::array<QLabel*, 5> statusPanels_{};
+    std::array<StatusPanel*, 5> statusPanels_{};
+    QtTranslations qtTranslations_;
     int shownPage_ = -1;
 };

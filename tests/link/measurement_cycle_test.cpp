@@ -3,27 +3,19 @@
 #include <cstring>
 
 #include "link/port_discovery.h"
-#include "link/traced_simulator.h"
-#include "shell/console_fixture.h"
+#include "link/simulated_console.h"
 #include "shell/frame_options.h"
 
 namespace {
 
 const std::string MeasurementRead = "read 1 100 1074";
 
-// The console connected to a simulated instrument on its USB port (port 7), idle once the
-// start-up reads have been answered.
-class MeasurementCycleTest : public ConsoleFixture {
+class MeasurementCycleTest : public SimulatedConsoleFixture {
 protected:
     void connect(SimulatorOptions options = {}) {
-        instrument = std::make_unique<TracedSimulator>(std::move(options));
-        writeSettings("[Devices]\nCOM7=" + instrument->simulator->consolePath() +
-                      "\nCOM7_ID=" + std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n");
-        TForm1& form = start();
-        ASSERT_TRUE(form.Comm1.PortOpen());
-        ASSERT_TRUE(runUntil([&] { return form.Instrument_SetData.MODEL == 20; }));
-        instrument->forget();
-        lastTestTime_ = form.Sampling_Data.TestTime;
+        SimulatedConsoleFixture::connect(std::move(options));
+        if (console)
+            lastTestTime_ = console->Sampling_Data.TestTime;
     }
     // Connects to an instrument running ten times faster and asks for `samples` per channel
     // at 800 samples per second, as the record page's start does.
@@ -45,7 +37,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TracedSimulator> instrument;
     int decoded = 0;
 
 private:

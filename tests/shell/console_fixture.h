@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ protected:
         setup.settingsFile = settingsPath();
         setup.languageFolder = VOLTRANE_LANGUAGE_SOURCE_FOLDER;
         setup.arguments = std::move(arguments);
+        setup.substitutePort = substitutePort;
         console = std::make_unique<TForm1>(std::move(setup));
         return *console;
     }
@@ -72,6 +74,7 @@ protected:
     }
 
     TemporaryFolder folder;
+    std::optional<SubstitutePort> substitutePort; // the port of a simulated run
     ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> console;
 };

@@ -8,6 +8,8 @@
 
 #include "files/measurement_file.h"
 #include "instrument/frame_instrument_options.h"
+#include "link/port_discovery.h"
+#include "link/traced_simulator.h"
 #include "record/frame_record.h"
 #include "record/record_file.h"
 #include "shell/color_select.h"
@@ -299,6 +301,34 @@ TEST_F(MainWindowTest, ChoosingALanguageSavesItAndChangesEveryCaptionAtOnce) {
     EXPECT_EQ(form.ui.sSpeedButton6->toolTip(), QString::fromStdString(chinese.hString[7]));
 }
 
+struct QtTextCase {
+    const char* name;
+    int language;
+    const char* ok;
+    const char* cancel;
+};
+
+class QtOwnTextsTest : public ConsoleFixture, public testing::WithParamInterface<QtTextCase> {};
+
+// Qt's standard buttons and dialogs speak the console's language, also after a live change.
+TEST_P(QtOwnTextsTest, FollowTheConsolesLanguage) {
+    TForm1& form = start();
+    form.Frame_Options->ui.sComboBox4->setCurrentIndex(GetParam().language);
+    form.Frame_Options->sComboBox4Change();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"),
+              QString::fromUtf8(GetParam().ok));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              QString::fromUtf8(GetParam().cancel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QtOwnTextsTest,
+                         testing::Values(QtTextCase{"SimplifiedChinese", 0, "确定", "取消"},
+                                         QtTextCase{"TraditionalChinese", 1, "確定", "取消"},
+                                         QtTextCase{"English", 2, "OK", "Cancel"}),
+                         [](const testing::TestParamInfo<QtTextCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
 TEST_F(MainWindowTest, EveryRibbonButtonHasAnIconAndANameForScreenReaders) {
     TForm1& form = start();
     const auto buttons = form.ui.sPageControl2->findChildren<QToolButton*>(
@@ -324,3 +354,21 @@ TEST_F(MainWindowTest, AColourPickedOnTheSettingsPageIsSavedAsItsValue) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, ASimulatedRunLeavesTheConfiguredPortInTheSettings) {
+    TracedSimulator instrument({});
+    writeSettings("[CommPort]\nPort=7\n[Pen]\nWidth=0\n");
+    substitutePort =
+        SubstitutePort{99, instrument.simulator->consolePath(), std::string(SimulatedUsbIdentity)};
+    TForm1& form = start();
+    ASSERT_TRUE(form.Comm1.PortOpen());
+    auto& options = form.Frame_Options->ui;
+    options.sComboBox3->setCurrentIndex(2);
+    form.Frame_Options->sButton2Click();
+    options.sComboBox4->setCurrentIndex(0);
+    form.Frame_Options->sComboBox4Change();
+    EXPECT_EQ(settings().readInteger("CommPort", "Port", 0), 7);
+    EXPECT_EQ(settings().readInteger("Pen", "Width", 0), 2);
+    EXPECT_EQ(settings().readInteger("Language", "Language", 2), 0);
+    EXPECT_EQ(settings().readString("Devices", "COM99", ""), "");
+}

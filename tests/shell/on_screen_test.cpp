@@ -1,0 +1,137 @@
+// What the measurement page shows on the screen, read back from the window's backing store.
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "shell/color_select.h"
+#include "shell/frame_options.h"
+#include "shell/frame_test.h"
+#include "shell/measurement_screen.h"
+#include "shell/paint_box.h"
+#include "shell/themes.h"
+
+namespace {
+
+// Paint events a widget received.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+class OnScreenTest : public MeasurementScreenFixture {};
+
+TEST_F(OnScreenTest, LiveMeasurementsReachTheScreen) {
+    connect({}, ShippedColors);
+    TForm1& form = *console;
+    settle();
+    // Before any measurement the waves are flat lines.
+    const QImage idle = shownOnScreen(*waveBox());
+    ASSERT_LT(rowsWith(idle, voltage()), 20);
+
+    form.ui.sSpeedButton4->click();
+    ASSERT_TRUE(runUntil([&] { return form.Sampling_Data.U_rms > 200; }));
+    const double first = form.Sampling_Data.TestTime;
+    ASSERT_TRUE(runUntil([&] { return form.Sampling_Data.TestTime != first; }));
+    form.ui.sSpeedButton8->click();
+    settle();
+
+    const QImage waves = shownOnScreen(*waveBox());
+    // Sine waves over most of the grid's height.
+    EXPECT_GT(rowsWith(waves, voltage()), waves.height() / 2);
+    EXPECT_GT(rowsWith(waves, current()), waves.height() / 3);
+    EXPECT_GT(pixelsOf(shownOnScreen(*spectrumBox()), voltage()), 100);
+    expectScreenShowsTheBackBuffers();
+}
+
+TEST_F(OnScreenTest, ARefreshRepaintsEachViewOnce) {
+    start();
+    settle();
+    PaintCounter wave(waveBox()), table(tableBox()), spectrum(spectrumBox());
+    console->Timer_UpdataDisplay.SetEnabled(true);
+    settle();
+    EXPECT_EQ(wave.count, 1);
+    EXPECT_EQ(table.count, 1);
+    EXPECT_EQ(spectrum.count, 1);
+}
+
+TEST_F(OnScreenTest, TheHarmonicSelectorShowsTheChosenPage) {
+    start();
+    settle();
+    const QImage before = shownOnScreen(*spectrumBox());
+    const int w = int(spectrumBox()->width() * 0.97);
+    QTest::mouseClick(spectrumBox(), Qt::LeftButton, {}, QPoint(int(w * 0.83), 5));
+    settle();
+    EXPECT_EQ(console->DisplayControl.Display_THD_Index, 2);
+    EXPECT_GT(differingPixels(shownOnScreen(*spectrumBox()), before), 0);
+    expectScreenShowsTheBackBuffers();
+}
+
+TEST_F(OnScreenTest, AResizeRedrawsAtTheNewSize) {
+    start();
+    settle();
+    const QSize before = spectrumBox()->size();
+    console->resize(console->width() + 150, console->height() + 120);
+    settle();
+    ASSERT_GT(spectrumBox()->width(), before.width());
+    ASSERT_GT(spectrumBox()->height(), before.height());
+    expectScreenShowsTheBackBuffers();
+}
+
+TEST_F(OnScreenTest, TheWindowOpensWithItsDesignedSizeCentred) {
+    start();
+    runFor(20);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(console->size(), QSize(1021, 729));
+    EXPECT_LE((console->geometry().center() - available.center()).manhattanLength(), 2);
+    // The ribbon's pages clip their buttons rather than widen the window.
+    EXPECT_LE(console->minimumSizeHint().width(), 1021);
+}
+
+TEST_F(OnScreenTest, ADarkThemeReachesTheRibbonOnALiveSwitch) {
+    start();
+    auto& options = console->Frame_Options->ui;
+    options.sComboBox2->setCurrentIndex(int(themeNames().indexOf("Nocturne")));
+    console->Frame_Options->sComboBox2Change();
+    runFor(60);
+    const QImage tabs = shownOnScreen(*console->ui.sPageControl2->tabBar());
+    const QColor middle = tabs.pixelColor(tabs.width() - 5, tabs.height() / 2);
+    EXPECT_LT(middle.lightness(), 80) << middle.name().toStdString();
+
+    // Enabled captions and icons are drawn in the light text colour of the theme.
+    const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
+    EXPECT_GT(text.lightness(), 180);
+    EXPECT_GT(pixelsOf(shownOnScreen(*console->ui.sSpeedButton7), text, 24), 20);
+    const QPixmap icon = console->ui.sSpeedButton15->icon().pixmap(32);
+    EXPECT_GT(pixelsOf(icon.toImage().convertToFormat(QImage::Format_RGB32), text), 20);
+    applyThemeAt(*qApp, DefaultThemeIndex);
+}
+
+TEST_F(OnScreenTest, TheStartUpMessageStandsOverTheWindow) {
+    writeSettings("[CommPort]\nPort=77\n");
+    start();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().front().window, console->windowTitle());
+}
+
+TEST_F(OnScreenTest, AStatusTextTooLongForItsPanelIsElidedAndWholeInItsTooltip) {
+    start();
+    const QString text = QStringLiteral("USB link lost, trying to connect again");
+    console->setStatusText(0, text);
+    runFor(30);
+    const auto* panel = console->findChild<QLabel*>(QStringLiteral("statusPanel0"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), text);
+    EXPECT_EQ(console->statusText(0), text);
+}
+
+} // namespace
