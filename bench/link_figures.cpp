@@ -17,7 +17,7 @@
 #include <string>
 
 #include "link/port_discovery.h"
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 #include "shell/main_window.h"
 #include "simulator.h"
 

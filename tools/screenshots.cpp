@@ -16,7 +16,7 @@
 #include <fstream>
 
 #include "link/port_discovery.h"
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/themes.h"
 #include "simulator.h"

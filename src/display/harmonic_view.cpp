@@ -9,7 +9,7 @@
 
 #include "analysis/ffts.h"
 #include "display/canvas.h"
-#include "display/text_rules.h"
+#include "base/number_text.h"
 #include "display/view_drawing.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "display/canvas.h"
 #include "display/harmonic_view.h"
 #include "display/sampling_wave_view.h"
-#include "display/text_rules.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -4,11 +4,9 @@
 #include <QLocale>
 #include <QPaintDevice>
 
-namespace {
+#include "vcl/color_select.h"
 
-QColor colorOf(std::uint32_t value) {
-    return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF));
-}
+namespace {
 
 QString textOf(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -34,7 +32,7 @@ QFont QtCanvas::currentFont() const {
 }
 
 void QtCanvas::usePen() {
-    QPen pen(colorOf(PenColor()), PenWidth(),
+    QPen pen(colorFromValue(PenColor()), PenWidth(),
              GetPenStyle() == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
@@ -48,13 +46,13 @@ void QtCanvas::drawLine(int x1, int y1, int x2, int y2) {
 void QtCanvas::drawRectangle(int left, int top, int right, int bottom) {
     usePen();
     painter_.setBrush(GetBrushStyle() == BrushStyle::Clear ? QBrush(Qt::NoBrush)
-                                                           : QBrush(colorOf(BrushColor())));
+                                                           : QBrush(colorFromValue(BrushColor())));
     painter_.drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
 }
 
 void QtCanvas::fillRectangle(int left, int top, int right, int bottom) {
     painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
-                      colorOf(BrushColor()));
+                      colorFromValue(BrushColor()));
 }
 
 void QtCanvas::drawText(int x, int y, std::string_view text, int angle) {
@@ -66,9 +64,9 @@ void QtCanvas::drawText(int x, int y, std::string_view text, int angle) {
     painter_.rotate(-angle);
     if (GetBrushStyle() == BrushStyle::Solid)
         painter_.fillRect(QRect(0, 0, metrics.horizontalAdvance(shown), metrics.height()),
-                          colorOf(BrushColor()));
+                          colorFromValue(BrushColor()));
     painter_.setFont(font);
-    painter_.setPen(colorOf(FontColor()));
+    painter_.setPen(colorFromValue(FontColor()));
     painter_.drawText(0, metrics.ascent(), shown);
     painter_.restore();
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/text_rules.h"
+#include "base/number_text.h"
 #include "display/view_drawing.h"
 
 namespace {

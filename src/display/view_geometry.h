@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/text_rules.h"
+#include "base/number_text.h"
 
 // Plot rectangle handed to every view; all positions derive from it and the font height.
 struct ViewRect {

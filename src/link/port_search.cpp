@@ -11,9 +11,9 @@
 #include "record/frame_record.h"
 #include "serial/link_logging.h"
 #include "serial/port_names.h"
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 #include "shell/frame_options.h"
-#include "shell/ini_store.h"
+#include "base/ini_store.h"
 #include "shell/main_window.h"
 
 namespace {

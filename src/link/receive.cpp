@@ -7,7 +7,7 @@
 #include "base/date_time.h"
 #include "record/frame_record.h"
 #include "serial/comm.h"
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 #include "shell/frame_options.h"
 #include "shell/main_window.h"
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/vcl_timer.h"
+#include "vcl/vcl_timer.h"
 #include "ui_frame_record.h"
 
 // The record page: the recorded waveforms with their scroll bar, and the sampling-rate

@@ -8,7 +8,7 @@
 
 #include "serial/link_logging.h"
 #include "serial/qt_serial_port.h"
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 
 namespace {
 

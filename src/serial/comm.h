@@ -14,7 +14,7 @@
 #include "serial/comm_types.h"
 #include "serial/port_names.h"
 #include "serial/serial_port.h"
-#include "shell/vcl_timer.h"
+#include "vcl/vcl_timer.h"
 
 class TComm;
 

@@ -7,11 +7,11 @@
 
 #include "link/port_discovery.h"
 #include "serial/port_names.h"
-#include "shell/color_select.h"
+#include "vcl/color_select.h"
 #include "shell/date_time_text.h"
-#include "shell/dialogs.h"
-#include "shell/error_boundary.h"
-#include "shell/ini_store.h"
+#include "vcl/dialogs.h"
+#include "vcl/error_boundary.h"
+#include "base/ini_store.h"
 #include "shell/main_window.h"
 #include "shell/themes.h"
 

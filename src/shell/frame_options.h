@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "shell/vcl_timer.h"
+#include "vcl/vcl_timer.h"
 #include "ui_frame_options.h"
 
 class ColorSelect;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "shell/color_select.h"
+#include "vcl/color_select.h"
 #include "shell/main_window.h"
 
 namespace {

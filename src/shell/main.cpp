@@ -11,7 +11,7 @@
 #include <sys/prctl.h>
 
 #include "link/port_discovery.h"
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/program_paths.h"
 

@@ -17,9 +17,9 @@
 #include "link/sampling_data.h"
 #include "record/record_types.h"
 #include "serial/comm.h"
-#include "shell/language.h"
+#include "base/language.h"
 #include "shell/qt_translations.h"
-#include "shell/vcl_timer.h"
+#include "vcl/vcl_timer.h"
 #include "ui_main_window.h"
 
 class QCheckBox;

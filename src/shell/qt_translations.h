@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTranslator>
 
-#include "shell/language.h"
+#include "base/language.h"
 
 // Qt's own texts (standard buttons, file and print dialogs) in the console's language,
 // from the translations the system ships with Qt. One set is installed at a time; English

@@ -13,7 +13,7 @@
 
 #include "display/harmonic_view.h"
 #include "display/recording_canvas.h"
-#include "display/text_rules.h"
+#include "base/number_text.h"
 #include "display/view_fixtures.h"
 
 namespace {

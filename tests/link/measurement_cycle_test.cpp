@@ -194,11 +194,13 @@ TEST_F(MeasurementCycleTest, APacketBeyondTheRecordsCapacityIsDropped) {
 }
 
 TEST_F(MeasurementCycleTest, ADamagedPacketStopsTheRecordingBeforeTheMessage) {
-    TForm1& form = startRecording(4096);
-    ASSERT_TRUE(runUntil([&] { return form.i_shift == 1024; }, 3000));
+    // Long enough that the damaged packet comes well before the last one.
+    TForm1& form = startRecording(65536);
+    ASSERT_TRUE(runUntil([&] { return form.i_shift >= 1024; }, 3000));
     instrument->simulator->setFault(FaultKind::BadCrc, {0, 1});
     ASSERT_TRUE(runUntil([&] { return form.Record_RUN == 0; }, 3000));
-    EXPECT_LT(form.i_shift, 4096u); // the samples received so far stay
+    EXPECT_LT(form.i_shift, 65536u); // the samples received so far stay
+    ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().text, "Communication error, please restart!");
     EXPECT_TRUE(runUntil([&] { return instrument->count("record 1 5000 0 0") == 1; }));
     EXPECT_TRUE(form.ui.sSpeedButton24->isEnabled());

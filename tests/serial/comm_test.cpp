@@ -18,7 +18,7 @@
 
 #include "serial/comm.h"
 #include "serial/pseudo_terminal.h"
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 
 // Stops the poll timer of a TComm so a test runs the ticks itself, one at a time.
 class CommPollControl {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "base/temporary_folder.h"
-#include "shell/dialogs.h"
-#include "shell/ini_store.h"
-#include "shell/language.h"
+#include "vcl/dialogs.h"
+#include "base/ini_store.h"
+#include "base/language.h"
 #include "shell/main_window.h"
 
 // A console started on a settings file of its own in a fresh folder, with the shipped

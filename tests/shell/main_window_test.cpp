@@ -12,7 +12,7 @@
 #include "link/traced_simulator.h"
 #include "record/frame_record.h"
 #include "record/record_file.h"
-#include "shell/color_select.h"
+#include "vcl/color_select.h"
 #include "shell/console_fixture.h"
 #include "shell/date_time_text.h"
 #include "shell/frame_about.h"

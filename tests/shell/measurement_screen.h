@@ -3,9 +3,9 @@
 #include <string>
 
 #include "link/simulated_console.h"
-#include "shell/color_select.h"
+#include "vcl/color_select.h"
 #include "shell/frame_test.h"
-#include "shell/paint_box.h"
+#include "vcl/paint_box.h"
 #include "shell/screen_capture.h"
 
 // The view colours the console ships with.

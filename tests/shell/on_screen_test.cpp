@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "shell/color_select.h"
+#include "vcl/color_select.h"
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
 #include "shell/measurement_screen.h"
-#include "shell/paint_box.h"
+#include "vcl/paint_box.h"
 #include "shell/themes.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ini_store.h"
+#include "base/ini_store.h"
 #include "shell/program_paths.h"
 #include "shell/themes.h"
 

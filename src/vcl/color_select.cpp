@@ -1,9 +1,9 @@
-#include "shell/color_select.h"
+#include "vcl/color_select.h"
 
 #include <QPainter>
 #include <QPixmap>
 
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 
 ColorSelect::ColorSelect(QWidget* parent) : QToolButton(parent) {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

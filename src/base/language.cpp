@@ -1,9 +1,9 @@
-#include "shell/language.h"
+#include "base/language.h"
 
 #include <filesystem>
 #include <iterator>
 
-#include "shell/ini_store.h"
+#include "base/ini_store.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ini_store.h"
+#include "base/ini_store.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "shell/vcl_timer.h"
+#include "vcl/vcl_timer.h"
 
 #include <utility>
 

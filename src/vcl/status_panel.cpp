@@ -1,4 +1,4 @@
-#include "shell/status_panel.h"
+#include "vcl/status_panel.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "shell/vcl_timer.h"
+#include "vcl/vcl_timer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/file_image.h"
-#include "shell/ini_store.h"
+#include "base/ini_store.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/paint_box.h"
+#include "vcl/paint_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "shell/radio_group.h"
+#include "vcl/radio_group.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/ini_store.h"
-#include "shell/language.h"
+#include "base/ini_store.h"
+#include "base/language.h"
 
 namespace {
 

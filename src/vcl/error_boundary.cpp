@@ -1,8 +1,8 @@
-#include "shell/error_boundary.h"
+#include "vcl/error_boundary.h"
 
 #include <exception>
 
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 
 bool runReportingErrors(const std::function<void()>& work) {
     try {

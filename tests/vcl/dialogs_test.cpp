@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "shell/dialogs.h"
+#include "vcl/dialogs.h"
 
 // Found by argument-dependent lookup, so in the namespace of ShownDialog.
 void PrintTo(const ShownDialog& d, std::ostream* out) {
