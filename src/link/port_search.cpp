@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "base/settings.h"
 #include "link/port_discovery.h"
 #include "record/frame_record.h"
 #include "serial/link_logging.h"
 #include "serial/port_names.h"
-#include "vcl/dialogs.h"
 #include "shell/frame_options.h"
-#include "base/ini_store.h"
 #include "shell/main_window.h"
+#include "vcl/dialogs.h"
 
 namespace {
 
@@ -22,9 +22,6 @@ namespace {
 constexpr std::array<TBaudRate, 8> BaudRates{
     TBaudRate::br4800,  TBaudRate::br9600,  TBaudRate::br14400, TBaudRate::br19200,
     TBaudRate::br38400, TBaudRate::br57600, TBaudRate::br76800, TBaudRate::br115200};
-constexpr int DefaultBaudIndex = 2;
-constexpr int DefaultPort = 2;
-constexpr int DefaultAddress = 1;
 constexpr int UsbRateIndex = 2;   // 3200SPS
 constexpr int OtherRateIndex = 0; // 800SPS
 
@@ -82,15 +79,14 @@ void TForm1::Search_Communication_Port() {
 // [Devices] maps port numbers to devices other than the default ones, with their
 // plug-and-play identities; a substitute port for this run comes on top.
 void TForm1::readDevices() {
-    const IniFile file(setup_.settingsFile);
+    const SettingsFile file(setup_.settingsFile);
     devicePaths_.clear();
     portIdentities_.clear();
     for (int number = 1; number <= HighestPortNumber; ++number) {
-        const std::string key = "COM" + std::to_string(number);
-        const std::string path = file.readString("Devices", key, "");
+        const std::string path = file.devicePath(number);
         if (!path.empty())
             devicePaths_[number] = path;
-        const std::string identity = file.readString("Devices", key + "_ID", "");
+        const std::string identity = file.deviceIdentity(number);
         if (!identity.empty())
             portIdentities_[number] = identity;
     }
@@ -103,21 +99,20 @@ void TForm1::readDevices() {
 
 // Values that are not numbers, or numbers outside what the fields hold, count as missing.
 void TForm1::readPortSettings() {
-    const IniFile file(setup_.settingsFile);
-    const int baudIndex = file.readInteger("CommBaudrate", "Baudrate", DefaultBaudIndex);
+    const SettingsFile file(setup_.settingsFile);
+    const int baudIndex = file.read(Setting::BaudIndex);
     Frame_Options->ui.sComboBox1->setCurrentIndex(baudIndex);
-    if (baudIndex >= 0 && baudIndex < int(BaudRates.size()))
+    if (Setting::BaudIndex.holds(baudIndex))
         Comm1.SetBaudRate(BaudRates[std::size_t(baudIndex)]);
-    const int port = file.readInteger("CommPort", "Port", DefaultPort);
-    Link.CommPortNumber = port >= 0 && port <= HighestPortNumber ? std::uint8_t(port) : 0;
+    const int port = file.read(Setting::Port);
+    Link.CommPortNumber = Setting::Port.holds(port) ? std::uint8_t(port) : 0;
     if (setup_.substitutePort)
         Link.CommPortNumber = std::uint8_t(setup_.substitutePort->number);
-    const std::string addressText =
-        file.readString("CommAddress", "Address", std::to_string(DefaultAddress));
-    const int address = file.readInteger("CommAddress", "Address", DefaultAddress);
+    const std::string addressText = file.read(Setting::AddressText);
+    const int address = file.read(Setting::Address);
     Frame_Options->ui.sEdit1->setText(QString::fromStdString(addressText));
     Link.InstrumentAddress =
-        std::uint8_t(address >= 1 && address <= 255 ? address : DefaultAddress);
+        std::uint8_t(Setting::Address.holds(address) ? address : Setting::Address.fallback);
 }
 
 // The instrument's USB ports, by the identity the system reports for each device or the

@@ -5,23 +5,20 @@
 
 #include <charconv>
 
+#include "base/settings.h"
 #include "link/port_discovery.h"
 #include "serial/port_names.h"
-#include "vcl/color_select.h"
 #include "shell/date_time_text.h"
-#include "vcl/dialogs.h"
-#include "vcl/error_boundary.h"
-#include "base/ini_store.h"
 #include "shell/main_window.h"
 #include "shell/themes.h"
+#include "vcl/color_select.h"
+#include "vcl/dialogs.h"
+#include "vcl/error_boundary.h"
 
 namespace {
 
-// Settings keys in the order of the colour selectors: background, scale, voltage, current,
-// power.
-constexpr std::array<const char*, 5> ColorKeys{"Background", "Scale", "Voltage", "Current",
-                                               "Power"};
-constexpr int DefaultBaudIndex = 7;
+// The baud-rate index that restoring defaults selects: 115200 baud.
+constexpr int RestoredBaudIndex = 7;
 constexpr int KeepAliveAfterTicks = 5;
 constexpr int ReopenAfterTicks = 7;
 constexpr std::int64_t AddressLimit = 256;
@@ -57,8 +54,8 @@ TFrame_Options::TFrame_Options(TForm1& form, QWidget* parent) : QWidget(parent),
     ui.sEdit1->installEventFilter(this);
 }
 
-IniFile TFrame_Options::settings() const {
-    return IniFile(form_.setup().settingsFile);
+SettingsFile TFrame_Options::settings() const {
+    return SettingsFile(form_.setup().settingsFile);
 }
 
 std::array<ColorSelect*, 5> TFrame_Options::colorSelectors() const {
@@ -72,32 +69,32 @@ void TFrame_Options::fillThemeList(const QStringList& names) {
 }
 
 void TFrame_Options::Updata_Options() {
-    const IniFile file = settings();
+    const SettingsFile file = settings();
     DisplayControlType& display = form_.DisplayControl;
     const auto colors = viewColors(display);
     const auto selectors = colorSelectors();
-    for (std::size_t k = 0; k < ColorKeys.size(); ++k) {
-        const std::int32_t value = file.readInteger("WaveColor", ColorKeys[k], 2);
+    for (std::size_t k = 0; k < std::size(Setting::Colors); ++k) {
+        const std::int32_t value = file.read(Setting::Colors[k]);
         selectors[k]->setColorValue(value);
         *colors[k] = std::uint32_t(value);
     }
-    ui.sComboBox2->setCurrentIndex(file.readInteger("Theme", "SkinIndex", 2));
-    const std::int32_t pen = file.readInteger("Pen", "Width", 2);
+    ui.sComboBox2->setCurrentIndex(file.read(Setting::ThemeIndex));
+    const std::int32_t pen = file.read(Setting::PenWidthIndex);
     ui.sComboBox3->setCurrentIndex(pen);
     display.PenWidth = pen + 1;
-    ui.sComboBox4->setCurrentIndex(file.readInteger("Language", "Language", 2));
-    const bool power = file.readInteger("PowerDisplay", "Open", 2) == 1;
+    ui.sComboBox4->setCurrentIndex(file.read(Setting::Language));
+    const bool power = file.read(Setting::PowerCurve) == 1;
     ui.sCheckBox2->setChecked(power);
     display.PowerDisplay_Display = power;
-    ui.sEdit2->setText(QString::fromStdString(file.readString("Print", "Project", "2")));
-    ui.sEdit3->setText(QString::fromStdString(file.readString("Print", "Organization", "2")));
-    ui.sEdit4->setText(QString::fromStdString(file.readString("Print", "Operator", "2")));
+    ui.sEdit2->setText(QString::fromStdString(file.read(Setting::Project)));
+    ui.sEdit3->setText(QString::fromStdString(file.read(Setting::Organization)));
+    ui.sEdit4->setText(QString::fromStdString(file.read(Setting::Operator)));
     ui.sEdit5->setText(todayText());
     form_.Timer_UpdataDisplay.SetEnabled(true);
 }
 
 // Switches the serial component to the port of the selected list entry and opens it.
-void TFrame_Options::applySelectedPort(IniFile& file) {
+void TFrame_Options::applySelectedPort(SettingsFile& file) {
     Communication& link = form_.Link;
     const int index = ui.sRadioGroup1->ItemIndex();
     if (link.CommOpenEN != 1 || index < 0)
@@ -109,7 +106,7 @@ void TFrame_Options::applySelectedPort(IniFile& file) {
     // The simulated instrument's port lasts for its run only.
     const auto& substitute = form_.setup().substitutePort;
     if (!substitute || substitute->number != *port)
-        file.writeInteger("CommPort", "Port", *port);
+        file.write(Setting::Port, *port);
     form_.Comm1.SetPortOpen(false);
     form_.SetCommPort(std::uint8_t(*port));
     link.CommPortType = entry.contains(QStringLiteral("USB")) ? 1 : 0;
@@ -120,30 +117,30 @@ void TFrame_Options::applySelectedPort(IniFile& file) {
 }
 
 void TFrame_Options::sButton2Click() {
-    IniFile file = settings();
+    SettingsFile file = settings();
     applySelectedPort(file);
-    file.writeInteger("CommBaudrate", "Baudrate", ui.sComboBox1->currentIndex());
+    file.write(Setting::BaudIndex, ui.sComboBox1->currentIndex());
 
     const std::int64_t address = decimalValue(ui.sEdit1->text());
     const bool validAddress = address >= 1 && address <= 255;
     setAddressColor(validAddress);
     if (validAddress) {
-        file.writeInteger("CommAddress", "Address", std::int32_t(address));
+        file.write(Setting::Address, std::int32_t(address));
         form_.Link.InstrumentAddress = std::uint8_t(address);
     } else {
         showInformation(form_.dString[31]);
     }
 
     const auto selectors = colorSelectors();
-    for (std::size_t k = 0; k < ColorKeys.size(); ++k)
-        file.writeInteger("WaveColor", ColorKeys[k], selectors[k]->ColorValue());
-    file.writeInteger("Theme", "SkinIndex", ui.sComboBox2->currentIndex());
-    file.writeInteger("Pen", "Width", ui.sComboBox3->currentIndex());
-    file.writeInteger("Language", "Language", ui.sComboBox4->currentIndex());
-    file.writeString("PowerDisplay", "Open", ui.sCheckBox2->isChecked() ? "1" : "0");
-    file.writeString("Print", "Project", ui.sEdit2->text().toStdString());
-    file.writeString("Print", "Organization", ui.sEdit3->text().toStdString());
-    file.writeString("Print", "Operator", ui.sEdit4->text().toStdString());
+    for (std::size_t k = 0; k < std::size(Setting::Colors); ++k)
+        file.write(Setting::Colors[k], selectors[k]->ColorValue());
+    file.write(Setting::ThemeIndex, ui.sComboBox2->currentIndex());
+    file.write(Setting::PenWidthIndex, ui.sComboBox3->currentIndex());
+    file.write(Setting::Language, ui.sComboBox4->currentIndex());
+    file.write(Setting::PowerCurve, ui.sCheckBox2->isChecked() ? 1 : 0);
+    file.write(Setting::Project, ui.sEdit2->text().toStdString());
+    file.write(Setting::Organization, ui.sEdit3->text().toStdString());
+    file.write(Setting::Operator, ui.sEdit4->text().toStdString());
     Updata_Options();
 }
 
@@ -155,7 +152,7 @@ void TFrame_Options::sButton3Click() {
     ui.sComboBox2->setCurrentIndex(DefaultThemeIndex);
     sComboBox2Change();
     ui.sCheckBox2->setChecked(false);
-    ui.sComboBox1->setCurrentIndex(DefaultBaudIndex);
+    ui.sComboBox1->setCurrentIndex(RestoredBaudIndex);
     ui.sEdit1->setText(QStringLiteral("1"));
 }
 
@@ -167,12 +164,12 @@ void TFrame_Options::sComboBox1Click() {
     Communication& link = form_.Link;
     link.ReadInstrumentCommand(link.InstrumentAddress, Register::PauseNotice,
                                RegisterCount::OneRegister);
-    IniFile file = settings();
+    SettingsFile file = settings();
     if (link.CommOpenEN == 1 && ui.sRadioGroup1->ItemIndex() >= 0) {
-        file.writeString("CommAddress", "Address", ui.sEdit1->text().toStdString());
+        file.write(Setting::AddressText, ui.sEdit1->text().toStdString());
         applySelectedPort(file);
     }
-    file.writeInteger("CommBaudrate", "Baudrate", ui.sComboBox1->currentIndex());
+    file.write(Setting::BaudIndex, ui.sComboBox1->currentIndex());
 }
 
 void TFrame_Options::sComboBox2Change() {

@@ -5,11 +5,11 @@
 #include <QWidget>
 #include <array>
 
-#include "vcl/vcl_timer.h"
 #include "ui_frame_options.h"
+#include "vcl/vcl_timer.h"
 
 class ColorSelect;
-class IniFile;
+class SettingsFile;
 class TForm1;
 
 // The software settings page: serial link, display colours and pen, theme, language,
@@ -39,9 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    IniFile settings() const;
+    SettingsFile settings() const;
     std::array<ColorSelect*, 5> colorSelectors() const;
-    void applySelectedPort(IniFile& file);
+    void applySelectedPort(SettingsFile& file);
     void setAddressColor(bool valid);
     void reopenUsbPort();
 

@@ -12,25 +12,25 @@
 #include <QStyle>
 
 #include "base/date_time.h"
+#include "base/language.h"
+#include "base/settings.h"
 #include "display/measurement_page.h"
 #include "display/qt_canvas.h"
 #include "files/measurement_file.h"
 #include "instrument/frame_instrument_options.h"
 #include "record/frame_record.h"
 #include "record/record_file.h"
-#include "vcl/color_select.h"
 #include "shell/command_line.h"
 #include "shell/date_time_text.h"
-#include "vcl/error_boundary.h"
 #include "shell/frame_about.h"
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
-#include "base/ini_store.h"
 #include "shell/ink_icon.h"
-#include "base/language.h"
+#include "shell/themes.h"
+#include "vcl/color_select.h"
+#include "vcl/error_boundary.h"
 #include "vcl/paint_box.h"
 #include "vcl/status_panel.h"
-#include "shell/themes.h"
 
 // Resources of a static library are registered by name from the global namespace.
 static void registerIcons() {
@@ -402,10 +402,9 @@ void TForm1::openRecordFile(const std::string& path) {
 }
 
 void TForm1::LoadLanguage() {
-    const IniFile file(setup_.settingsFile);
-    const Language language =
-        resolveLanguage(file.readInteger("Language", "Language", int(Language::English)),
-                        systemLanguageId(QLocale::system().name().toStdString()));
+    const SettingsFile file(setup_.settingsFile);
+    const Language language = resolveLanguage(
+        file.read(Setting::Language), systemLanguageId(QLocale::system().name().toStdString()));
     qtTranslations_.use(language);
     const LanguageTexts texts = loadLanguageTexts(setup_.languageFolder, language);
     for (std::size_t entry = 0; entry < LanguageTableSize; ++entry) {
