@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/packed_record.h"
 
@@ -52,3 +54,10 @@ static_assert(offsetof(Instrument_SetDataType, MODEL) == SettingsWriteBytes);
 static_assert(offsetof(Instrument_SetDataType, TEMP) == 27);
 static_assert(offsetof(Instrument_SetDataType, Rs485Address) == SettingsReadBytes);
 static_assert(offsetof(Instrument_SetDataType, Rs485Baudrate) == 29);
+
+// Copies the image a settings answer carries into `settings`, leaving the two bytes it does
+// not carry.
+inline void takeSettingsImage(Instrument_SetDataType& settings,
+                              const std::array<std::uint8_t, SettingsReadBytes>& image) {
+    std::memcpy(&settings, image.data(), image.size());
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "link/crc.h"
 #include "link/register_map.h"
@@ -58,56 +59,92 @@ bool AnswerFramer::answerStartsAt(std::size_t start) const {
 }
 
 // What the pending bytes from `start` hold: an answer, damaged bytes up to where an answer
-// begins, or the beginning of an answer still arriving.
-AnswerFramer::Cut AnswerFramer::cutAt(std::size_t start) const {
+// begins, or the beginning of an answer still arriving. A complete awaited answer is
+// preferred to a shorter one; with `mayWait`, no answer shorter than an awaited one that may
+// still be arriving is taken either.
+AnswerFramer::Cut AnswerFramer::cutAt(std::size_t start, bool mayWait) const {
     const std::size_t available = pending_.size() - start;
     if (available < 2)
         return {Found::Incomplete};
+    const auto lengths = answerLengths(pending_[start + 1]);
+    std::size_t shortestTaken = 0;
     bool mayComplete = false;
-    for (const std::size_t length : answerLengths(pending_[start + 1])) {
+    std::vector<std::size_t> awaited;
+    for (const std::size_t length : expected_)
+        if (std::find(lengths.begin(), lengths.end(), length) != lengths.end())
+            awaited.push_back(length);
+    std::sort(awaited.rbegin(), awaited.rend());
+    for (const std::size_t length : awaited) {
+        if (length > available) {
+            if (mayWait) {
+                mayComplete = true;
+                shortestTaken = std::max(shortestTaken, length);
+            }
+        } else if (length >= shortestTaken &&
+                   validCrc(std::span(pending_).subspan(start, length))) {
+            return {Found::Intact, length};
+        }
+    }
+    // A shorter answer with a valid CRC, held back while an awaited one may be arriving.
+    std::optional<std::size_t> heldBack;
+    for (const std::size_t length : lengths) {
         if (length > available) {
             mayComplete = true;
             break;
         }
-        if (validCrc(std::span(pending_).subspan(start, length)))
-            return {Found::Answer, length};
+        if (!validCrc(std::span(pending_).subspan(start, length)))
+            continue;
+        if (length >= shortestTaken)
+            return {Found::Intact, length};
+        if (!heldBack)
+            heldBack = length;
     }
     for (std::size_t next = start + 1; next < pending_.size(); ++next)
-        if (answerStartsAt(next))
+        if (answerStartsAt(next)) {
+            // Another answer begins before the awaited one could end, so the awaited one
+            // is not the frame here.
+            if (heldBack)
+                return {Found::Intact, *heldBack};
             return {Found::Damaged, next - start};
+        }
     if (mayComplete)
         return {Found::Incomplete};
     return {Found::Damaged, available};
 }
 
-std::vector<AnswerFramer::Piece> AnswerFramer::add(std::span<const std::uint8_t> bytes) {
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+std::vector<AnswerFramer::Piece> AnswerFramer::cutPending(bool mayWait) {
     std::vector<Piece> pieces;
     std::size_t start = 0;
     for (;;) {
-        const Cut cut = cutAt(start);
+        const Cut cut = cutAt(start, mayWait);
         if (cut.found == Found::Incomplete)
             break;
         const auto begin = pending_.begin() + std::ptrdiff_t(start);
         pieces.push_back({std::vector<std::uint8_t>(begin, begin + std::ptrdiff_t(cut.length)),
-                          cut.found == Found::Answer});
+                          cut.found == Found::Intact});
         start += cut.length;
     }
     pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(start));
     return pieces;
 }
 
+std::vector<AnswerFramer::Piece> AnswerFramer::add(std::span<const std::uint8_t> bytes) {
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    return cutPending(true);
+}
+
 std::vector<AnswerFramer::Piece> AnswerFramer::settle(std::size_t expectedLength, bool lineQuiet) {
+    std::vector<Piece> pieces = lineQuiet ? cutPending(false) : std::vector<Piece>{};
     if (pending_.empty())
-        return {};
+        return pieces;
     const auto lengths = answerLengths(pending_.size() > 1 ? pending_[1] : 0);
     const bool expectedArrived =
         pending_.size() == expectedLength &&
         std::find(lengths.begin(), lengths.end(), expectedLength) != lengths.end();
     const bool tooShort = lineQuiet && pending_.size() < ShortestAnswer;
     if (!tooShort && !expectedArrived)
-        return {};
-    std::vector<Piece> damaged{{std::move(pending_), false}};
+        return pieces;
+    pieces.push_back({std::move(pending_), false});
     pending_.clear();
-    return damaged;
+    return pieces;
 }

@@ -21,29 +21,39 @@ public:
 
     void setAddresses(std::vector<std::uint8_t> addresses) { addresses_ = std::move(addresses); }
 
+    // The lengths of the answers awaited (the answer to the last request, and a recording
+    // packet while a recording runs). An answer of one of them is preferred to a shorter one
+    // whose CRC matches by chance on its first bytes: the shorter one is taken only once
+    // the awaited length cannot be the frame (its bytes are there and the CRC fails, or the
+    // line has gone quiet before they came).
+    void expect(std::vector<std::size_t> lengths) { expected_ = std::move(lengths); }
+
     // Adds bytes from the line and returns the answers and damaged stretches they complete,
     // in the order they came.
     std::vector<Piece> add(std::span<const std::uint8_t> bytes);
 
-    // What is left over after `add` is given back damaged when it has exactly the length of
-    // the answer expected (`expectedLength`) and is still no answer, or, once the line has
-    // gone quiet, when it is shorter than any answer. Anything else may be an answer still
+    // Once the line has gone quiet, answers held back for an awaited longer one are taken.
+    // What is left over then is given back damaged when it has exactly the length of the
+    // answer expected (`expectedLength`) and is still no answer, or, once the line has gone
+    // quiet, when it is shorter than any answer. Anything else may be an answer still
     // arriving, and waits for its rest or for the next answer to show where it ends.
     std::vector<Piece> settle(std::size_t expectedLength, bool lineQuiet);
 
     std::size_t pending() const { return pending_.size(); }
 
 private:
-    enum class Found { Answer, Damaged, Incomplete };
+    enum class Found { Intact, Damaged, Incomplete };
     struct Cut {
         Found found;
         std::size_t length = 0;
     };
 
-    Cut cutAt(std::size_t start) const;
+    Cut cutAt(std::size_t start, bool mayWait) const;
+    std::vector<Piece> cutPending(bool mayWait);
     bool answerStartsAt(std::size_t start) const;
 
     std::vector<std::uint8_t> addresses_;
+    std::vector<std::size_t> expected_;
     std::vector<std::uint8_t> pending_;
 };
 

@@ -13,6 +13,14 @@ inline constexpr std::string_view DefaultInstrumentPID = "5737";
 // Plug-and-play identity of the simulated instrument's USB port.
 inline constexpr std::string_view SimulatedUsbIdentity = "USB\\VID_1209&PID_5737\\VOLTRANE-SIM";
 
+// A port that stands in for the configured one during one run only (the simulated
+// instrument): it is never written to the settings file.
+struct SubstitutePort {
+    int number = 0;
+    std::string devicePath;
+    std::string identity; // plug-and-play identity
+};
+
 // Ports probed by the search: 1-255.
 inline constexpr int HighestPortNumber = 255;
 

@@ -1,19 +1,17 @@
-// The port search and connection of the main window.
+#include "link/port_search.h"
+
 #include <QElapsedTimer>
 #include <QSerialPortInfo>
 #include <QThread>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 #include "base/settings.h"
-#include "link/port_discovery.h"
-#include "record/frame_record.h"
+#include "link/communication.h"
+#include "link/console_window.h"
+#include "serial/comm.h"
 #include "serial/link_logging.h"
-#include "serial/port_names.h"
-#include "shell/frame_options.h"
-#include "shell/main_window.h"
+#include "serial/qt_serial_port.h"
 #include "vcl/dialogs.h"
 
 namespace {
@@ -22,8 +20,16 @@ namespace {
 constexpr std::array<TBaudRate, 8> BaudRates{
     TBaudRate::br4800,  TBaudRate::br9600,  TBaudRate::br14400, TBaudRate::br19200,
     TBaudRate::br38400, TBaudRate::br57600, TBaudRate::br76800, TBaudRate::br115200};
-constexpr int UsbRateIndex = 2;   // 3200SPS
-constexpr int OtherRateIndex = 0; // 800SPS
+
+// Message entries of the language files.
+constexpr std::size_t Connected = 1;
+constexpr std::size_t Searching = 21;
+constexpr std::size_t UsbMarker = 22;
+constexpr std::size_t NotFoundLines = 23; // four lines, 23-26
+constexpr std::size_t NotFound = 27;
+constexpr std::size_t Connecting = 28;
+
+constexpr unsigned long KeepAlivePauseMs = 50;
 
 // A path with its symbolic links resolved, or as given when it does not exist.
 std::string resolved(const std::string& path) {
@@ -34,52 +40,55 @@ std::string resolved(const std::string& path) {
 
 } // namespace
 
-void TForm1::SetCommPort(std::uint8_t Data) {
+PortSearch::PortSearch(Communication& link, ConsoleWindow& window, PortSearchView& view,
+                       std::string settingsFile, std::optional<SubstitutePort> substitute)
+    : link_(link), window_(window), view_(view), settingsFile_(std::move(settingsFile)),
+      substitute_(std::move(substitute)) {}
+
+void PortSearch::SetCommPort(std::uint8_t Data) {
     if (Data != 0)
-        Comm1.SetCommPort(comPort(Data));
+        link_.Comm1.SetCommPort(comPort(Data));
 }
 
-bool TForm1::probePort(int number) const {
+bool PortSearch::probePort(int number) const {
     const std::string path = devicePathForPort(number, devicePaths_);
     if (path.empty())
         return false;
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    QtSerialPort probe;
+    return probe.open(path) != SerialPort::OpenResult::Unavailable;
 }
 
-void TForm1::Search_Communication_Port() {
+void PortSearch::Search_Communication_Port() {
     QElapsedTimer searchTime;
     searchTime.start();
-    Link.UsbResetcount = 0;
-    Link.CommOpenEN = 0;
-    setStatusText(0, dString[21]);
+    link_.UsbResetcount = 0;
+    link_.CommOpenEN = 0;
+    window_.setStatusText(0, window_.message(Searching));
     readDevices();
     readPortSettings();
-    if (Comm1.PortOpen())
-        Comm1.SetPortOpen(false);
+    if (link_.Comm1.PortOpen())
+        link_.Comm1.SetPortOpen(false);
     recognisePorts();
-    listPorts();
-    if (Frame_Options->ui.sRadioGroup1->ItemIndex() < 0) {
-        showInformation(QString::fromStdString(
-            portNotFoundMessage(dString[23].toStdString(), dString[24].toStdString(),
-                                dString[25].toStdString(), dString[26].toStdString())));
-        ui.sSpeedButton4->setEnabled(false);
-        ui.sSpeedButton6->setEnabled(false);
-        setStatusText(0, dString[27]);
-    } else {
+    if (listPorts()) {
         connectPort();
+    } else {
+        const auto line = [this](std::size_t k) {
+            return window_.message(NotFoundLines + k).toStdString();
+        };
+        showInformation(
+            QString::fromStdString(portNotFoundMessage(line(0), line(1), line(2), line(3))));
+        window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, false);
+        window_.setButtonEnabled(ConsoleButton::SingleMeasurement, false);
+        window_.setStatusText(0, window_.message(NotFound));
     }
-    Link.CommOpenEN = 1;
+    link_.CommOpenEN = 1;
     qCDebug(lcLink) << "port search took" << searchTime.elapsed() << "ms";
 }
 
 // [Devices] maps port numbers to devices other than the default ones, with their
 // plug-and-play identities; a substitute port for this run comes on top.
-void TForm1::readDevices() {
-    const SettingsFile file(setup_.settingsFile);
+void PortSearch::readDevices() {
+    const SettingsFile file(settingsFile_);
     devicePaths_.clear();
     portIdentities_.clear();
     for (int number = 1; number <= HighestPortNumber; ++number) {
@@ -90,34 +99,32 @@ void TForm1::readDevices() {
         if (!identity.empty())
             portIdentities_[number] = identity;
     }
-    if (setup_.substitutePort) {
-        devicePaths_[setup_.substitutePort->number] = setup_.substitutePort->devicePath;
-        portIdentities_[setup_.substitutePort->number] = setup_.substitutePort->identity;
+    if (substitute_) {
+        devicePaths_[substitute_->number] = substitute_->devicePath;
+        portIdentities_[substitute_->number] = substitute_->identity;
     }
-    Comm1.SetDevicePaths(devicePaths_);
+    link_.Comm1.SetDevicePaths(devicePaths_);
 }
 
 // Values that are not numbers, or numbers outside what the fields hold, count as missing.
-void TForm1::readPortSettings() {
-    const SettingsFile file(setup_.settingsFile);
+void PortSearch::readPortSettings() {
+    const SettingsFile file(settingsFile_);
     const int baudIndex = file.read(Setting::BaudIndex);
-    Frame_Options->ui.sComboBox1->setCurrentIndex(baudIndex);
     if (Setting::BaudIndex.holds(baudIndex))
-        Comm1.SetBaudRate(BaudRates[std::size_t(baudIndex)]);
+        link_.Comm1.SetBaudRate(BaudRates[std::size_t(baudIndex)]);
     const int port = file.read(Setting::Port);
-    Link.CommPortNumber = Setting::Port.holds(port) ? std::uint8_t(port) : 0;
-    if (setup_.substitutePort)
-        Link.CommPortNumber = std::uint8_t(setup_.substitutePort->number);
-    const std::string addressText = file.read(Setting::AddressText);
+    link_.CommPortNumber = Setting::Port.holds(port) ? std::uint8_t(port) : 0;
+    if (substitute_)
+        link_.CommPortNumber = std::uint8_t(substitute_->number);
     const int address = file.read(Setting::Address);
-    Frame_Options->ui.sEdit1->setText(QString::fromStdString(addressText));
-    Link.InstrumentAddress =
+    link_.InstrumentAddress =
         std::uint8_t(Setting::Address.holds(address) ? address : Setting::Address.fallback);
+    view_.showLinkSettings(baudIndex, QString::fromStdString(file.read(Setting::AddressText)));
 }
 
 // The instrument's USB ports, by the identity the system reports for each device or the
 // one the settings give for a port number.
-void TForm1::recognisePorts() {
+void PortSearch::recognisePorts() {
     std::map<int, std::string> identities;
     std::map<std::string, std::string> identityOfDevice;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
@@ -133,56 +140,56 @@ void TForm1::recognisePorts() {
         else if (found != identityOfDevice.end())
             identities[number] = found->second;
     }
-    Link.CommNB.fill(0);
+    link_.CommNB.fill(0);
     std::size_t recognised = 0;
     for (const auto& [number, identity] : identities)
-        if (recognised < MaxRecognisedPorts && isInstrumentIdentity(identity, Link.InstrumentPID))
-            Link.CommNB[recognised++] = std::uint8_t(number);
+        if (recognised < MaxRecognisedPorts && isInstrumentIdentity(identity, link_.InstrumentPID))
+            link_.CommNB[recognised++] = std::uint8_t(number);
 }
 
-void TForm1::listPorts() {
-    RadioGroup* list = Frame_Options->ui.sRadioGroup1;
-    list->ClearItems();
-    Link.CommNumber = 0;
-    Link.CommPortType = 2;
-    const auto marked = std::span(Link.CommNB).first(MarkedRecognisedPorts);
+bool PortSearch::listPorts() {
+    std::vector<PortListEntry> entries;
+    int selected = -1;
+    link_.CommNumber = 0;
+    link_.CommPortType = 2;
+    const auto marked = std::span(link_.CommNB).first(MarkedRecognisedPorts);
+    const std::string usbMarker = window_.message(UsbMarker).toStdString();
     for (int number = 1; number <= HighestPortNumber; ++number) {
         if (!probePort(number))
             continue;
         const bool usb = std::find(marked.begin(), marked.end(), number) != marked.end();
-        if (usb && number == Link.CommPortNumber)
-            Link.CommPortType = 1;
-        list->AddItem(
-            QString::fromStdString(portListEntry(number, usb, dString[22].toStdString())));
-        list->SetItemToolTip(Link.CommNumber,
-                             QString::fromStdString(devicePathForPort(number, devicePaths_)));
-        ++Link.CommNumber;
-        if (number == Link.CommPortNumber)
-            list->SetItemIndex(Link.CommNumber - 1);
+        if (usb && number == link_.CommPortNumber)
+            link_.CommPortType = 1;
+        entries.push_back({QString::fromStdString(portListEntry(number, usb, usbMarker)),
+                           QString::fromStdString(devicePathForPort(number, devicePaths_))});
+        ++link_.CommNumber;
+        if (number == link_.CommPortNumber)
+            selected = int(entries.size()) - 1;
     }
+    view_.showPortList(entries, selected);
+    return selected >= 0;
 }
 
-void TForm1::connectPort() {
-    SetCommPort(Link.CommPortNumber);
-    if (!Comm1.PortOpen())
-        Comm1.SetPortOpen(true);
-    Comm1.SetDTRStatus(true);
-    Comm1.SetRTSStatus(true);
-    setStatusText(0, dString[28]);
-    for (QToolButton* button :
-         {ui.sSpeedButton4, ui.sSpeedButton6, ui.sSpeedButton24, ui.sSpeedButton25})
-        button->setEnabled(true);
-    const bool usb = Link.CommPortType == 1;
+void PortSearch::connectPort() {
+    SetCommPort(link_.CommPortNumber);
+    TComm& port = link_.Comm1;
+    if (!port.PortOpen())
+        port.SetPortOpen(true);
+    port.SetDTRStatus(true);
+    port.SetRTSStatus(true);
+    window_.setStatusText(0, window_.message(Connecting));
+    for (const ConsoleButton button :
+         {ConsoleButton::ContinuousMeasurement, ConsoleButton::SingleMeasurement,
+          ConsoleButton::StartRecording, ConsoleButton::StopRecording})
+        window_.setButtonEnabled(button, true);
+    const bool usb = link_.CommPortType == 1;
     if (usb) {
-        Link.ReadInstrumentCommand(Link.InstrumentAddress, Register::KeepAlive,
-                                   RegisterCount::KeepAlive);
-        QThread::msleep(50);
+        link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
+                                    RegisterCount::KeepAlive);
+        QThread::msleep(KeepAlivePauseMs);
     }
-    ui.sComboBox1->clear();
-    ui.sComboBox1->addItems(
-        Frame_Record1->memoLines(usb ? Frame_Record1->ui.Memo1 : Frame_Record1->ui.Memo2));
-    ui.sComboBox1->setCurrentIndex(usb ? UsbRateIndex : OtherRateIndex);
-    Link.ReadInstrumentCommand(Link.InstrumentAddress, Register::Settings,
-                               RegisterCount::SettingsRead);
-    setStatusText(0, dString[1]);
+    view_.showRecordingRates(usb);
+    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
+                                RegisterCount::SettingsRead);
+    window_.setStatusText(0, window_.message(Connected));
 }

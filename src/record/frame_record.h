@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "vcl/vcl_timer.h"
 #include "ui_frame_record.h"
+#include "vcl/vcl_timer.h"
 
 // The record page: the recorded waveforms with their scroll bar, and the sampling-rate
 // lists the port search installs on the ribbon (Memo1 for the instrument's USB port,

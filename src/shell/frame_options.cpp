@@ -35,9 +35,9 @@ std::int64_t decimalValue(const QString& text) {
 
 } // namespace
 
-TFrame_Options::TFrame_Options(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+TFrame_Options::TFrame_Options(TForm1& form, QWidget* parent)
+    : QWidget(parent), Timer1(form.Supervision.UsbWatchdog), form_(form) {
     ui.setupUi(this);
-    Timer1.SetInterval(100);
     Timer1.SetOnTimer([this] { Timer1Timer(); });
     const auto guarded = [this](void (TFrame_Options::*handler)()) {
         return [this, handler] { runReportingErrors([this, handler] { (this->*handler)(); }); };

@@ -33,7 +33,8 @@ public:
     void fillThemeList(const QStringList& names);
 
     Ui::TFrame_Options ui;
-    VclTimer Timer1;
+    // The USB watchdog, which the link supervision owns and pauses.
+    VclTimer& Timer1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

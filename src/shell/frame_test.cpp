@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "vcl/color_select.h"
 #include "shell/main_window.h"
+#include "vcl/color_select.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <sys/prctl.h>
 
 #include "link/port_discovery.h"
-#include "vcl/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/program_paths.h"
+#include "vcl/dialogs.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "voltrane.startup", QtWarningMsg)
 

@@ -30,6 +30,7 @@
 #include "vcl/color_select.h"
 #include "vcl/error_boundary.h"
 #include "vcl/paint_box.h"
+#include "vcl/radio_group.h"
 #include "vcl/status_panel.h"
 
 // Resources of a static library are registered by name from the global namespace.
@@ -43,13 +44,15 @@ constexpr std::array<int, 5> StatusPanelWidths{100, 120, 220, 250, 100};
 constexpr int DesignClientWidth = 1021;
 constexpr int DesignClientHeight = 729;
 constexpr int MeasurePage = 2;
+// The recording page's rate list: "3200SPS" over the instrument's USB port, else "800SPS".
+constexpr int UsbRateIndex = 2;
+constexpr int OtherRateIndex = 0;
 constexpr int RecordPage = 3;
 
 } // namespace
 
 TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
-    : QMainWindow(parent), RecordData(std::make_unique<RecordDataType>()),
-      setup_(std::move(setup)) {
+    : QMainWindow(parent), setup_(std::move(setup)) {
     registerIcons();
     ui.setupUi(this);
     sCheckBox1 = new QCheckBox(QStringLiteral("简洁显示"), this);
@@ -63,11 +66,6 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
 
     Timer_UpdataDisplay.SetEnabled(false);
     Timer_UpdataDisplay.SetInterval(150);
-    Continuous_Read_Timer.SetEnabled(false);
-    Continuous_Read_Timer.SetInterval(200);
-    ReReadTimer.SetEnabled(false);
-    ReReadTimer.SetInterval(2000);
-    Norvane_Connection_Timer1.SetInterval(5000);
     Comm1.SetRThreshold(1);
     if (setup_.substitutePort)
         Comm1.SetDevicePaths({{setup_.substitutePort->number, setup_.substitutePort->devicePath}});
@@ -141,9 +139,9 @@ void TForm1::createFrames() {
 
 void TForm1::connectHandlers() {
     Timer_UpdataDisplay.SetOnTimer([this] { Timer_UpdataDisplayTimer(); });
-    Norvane_Connection_Timer1.SetOnTimer([this] { Norvane_Connection_Timer1Timer(); });
-    Continuous_Read_Timer.SetOnTimer([this] { Continuous_Read_TimerTimer(); });
-    ReReadTimer.SetOnTimer([this] { ReReadTimerTimer(); });
+    Supervision.Norvane_Connection_Timer1.SetOnTimer([this] { Norvane_Connection_Timer1Timer(); });
+    Cycle.Continuous_Read_Timer.SetOnTimer([this] { Continuous_Read_TimerTimer(); });
+    Cycle.ReReadTimer.SetOnTimer([this] { ReReadTimerTimer(); });
     Comm1.SetOnReceiveData([this](TComm*) { runReportingErrors([this] { Comm1ReceiveData(); }); });
     const std::pair<QToolButton*, void (TForm1::*)()> measureButtons[] = {
         {ui.sSpeedButton6, &TForm1::sSpeedButton6Click},
@@ -200,9 +198,9 @@ void TForm1::Initialize_Variable() {
     DisplayMode = 0;
     link.Communication_Pointer = PointerMeasurement;
     std::fill(std::begin(link.Task_flag), std::begin(link.Task_flag) + 64, false);
-    RecordData->Display_Number = 256;
-    Record_WAVE_I1_Index = 1;
-    Record_WAVE_U1_Index = 1;
+    recording.RecordData->Display_Number = 256;
+    recording.Record_WAVE_I1_Index = 1;
+    recording.Record_WAVE_U1_Index = 1;
 }
 
 void TForm1::Feed(DisplayControlType DisplayPage) {
@@ -335,11 +333,6 @@ void TForm1::Timer_UpdataDisplayTimer() {
     Timer_UpdataDisplay.SetEnabled(false);
 }
 
-void TForm1::Norvane_Connection_Timer1Timer() {
-    if (Link.CommPortType == 1)
-        Link.Communication_data.Task_flag[TaskKeepAlive] = true;
-}
-
 // The client area takes its new size after the window has; the layout follows from there.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui.sPanel6 && event->type() == QEvent::Resize)
@@ -372,6 +365,82 @@ void TForm1::setStatusText(int panel, const QString& text) {
     statusPanels_.at(std::size_t(panel))->showText(text);
 }
 
+const QString& TForm1::message(std::size_t entry) const {
+    return dString.at(entry);
+}
+
+const QString& TForm1::hint(std::size_t entry) const {
+    return hString.at(entry);
+}
+
+void TForm1::setProgress(int value) {
+    sProgressBar1->setValue(value);
+}
+
+void TForm1::setProgressMaximum(int maximum) {
+    sProgressBar1->setMaximum(maximum);
+}
+
+QToolButton* TForm1::buttonOf(ConsoleButton button) const {
+    switch (button) {
+    case ConsoleButton::SingleMeasurement:
+        return ui.sSpeedButton6;
+    case ConsoleButton::ContinuousMeasurement:
+        return ui.sSpeedButton4;
+    case ConsoleButton::StopMeasurement:
+        return ui.sSpeedButton8;
+    case ConsoleButton::StartRecording:
+        return ui.sSpeedButton24;
+    case ConsoleButton::StopRecording:
+        return ui.sSpeedButton25;
+    }
+    return nullptr;
+}
+
+void TForm1::setButtonEnabled(ConsoleButton button, bool enabled) {
+    buttonOf(button)->setEnabled(enabled);
+}
+
+void TForm1::redrawMeasurement() {
+    Timer_UpdataDisplay.SetEnabled(true);
+}
+
+void TForm1::redrawRecord() {
+    Frame_Record1->Timer_Updata_Record_Display.SetEnabled(true);
+}
+
+void TForm1::setRecordScroll(int maximum, int position) {
+    Frame_Record1->ui.sScrollBar1->setMaximum(maximum);
+    Frame_Record1->ui.sScrollBar1->setValue(position);
+}
+
+void TForm1::takeSettings(const SettingsAnswer& answer) {
+    takeSettingsImage(Instrument_SetData, answer.image);
+}
+
+void TForm1::showPortList(const std::vector<PortListEntry>& entries, int selected) {
+    RadioGroup* list = Frame_Options->ui.sRadioGroup1;
+    list->ClearItems();
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        list->AddItem(entries[k].text);
+        list->SetItemToolTip(int(k), entries[k].devicePath);
+    }
+    if (selected >= 0)
+        list->SetItemIndex(selected);
+}
+
+void TForm1::showLinkSettings(int baudIndex, const QString& addressText) {
+    Frame_Options->ui.sComboBox1->setCurrentIndex(baudIndex);
+    Frame_Options->ui.sEdit1->setText(addressText);
+}
+
+void TForm1::showRecordingRates(bool usb) {
+    ui.sComboBox1->clear();
+    ui.sComboBox1->addItems(
+        Frame_Record1->memoLines(usb ? Frame_Record1->ui.Memo1 : Frame_Record1->ui.Memo2));
+    ui.sComboBox1->setCurrentIndex(usb ? UsbRateIndex : OtherRateIndex);
+}
+
 void TForm1::openCommandLineFile() {
     const StartFile file = startFileOf(setup_.arguments);
     if (file.kind == StartFileKind::Measurement)
@@ -388,14 +457,15 @@ void TForm1::openMeasurementFile(const std::string& path) {
 void TForm1::openRecordFile(const std::string& path) {
     auto RecordDataTemp = std::make_unique<RecordFileType>();
     readRecordFile(path, *RecordDataTemp);
-    *RecordData = RecordDataTemp->RecordData;
+    RecordDataType& RecordData = *recording.RecordData;
+    RecordData = RecordDataTemp->RecordData;
     Frame_Record1->Timer_Updata_Record_Display.SetEnabled(true);
-    Frame_Record1->ui.sScrollBar1->setMaximum(int(RecordData->Total_Record_quantity));
-    Frame_Record1->ui.sScrollBar1->setValue(int(RecordData->Point_Start));
+    Frame_Record1->ui.sScrollBar1->setMaximum(int(RecordData.Total_Record_quantity));
+    Frame_Record1->ui.sScrollBar1->setValue(int(RecordData.Point_Start));
     setStatusText(
-        3, QStringLiteral("Total Sampling Points: %1").arg(RecordData->Total_Record_quantity));
+        3, QStringLiteral("Total Sampling Points: %1").arg(RecordData.Total_Record_quantity));
     setStatusText(
-        4, QStringLiteral("Sampling Rate: %1SPS").arg(samplesPerSecond(RecordData->Sampling_Rate)));
+        4, QStringLiteral("Sampling Rate: %1SPS").arg(samplesPerSecond(RecordData.Sampling_Rate)));
     ui.sPageControl2->setCurrentIndex(RecordPage);
     DisplayControl.First_level_menu = std::uint16_t(ui.sPageControl2->currentIndex());
     Feed(DisplayControl);

@@ -3,42 +3,35 @@
 #include <QMainWindow>
 
 #include <array>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/language.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
 #include "instrument/instrument_settings.h"
-#include "link/answer_framer.h"
 #include "link/communication.h"
+#include "link/console_window.h"
+#include "link/instrument_sink.h"
+#include "link/link_supervision.h"
+#include "link/polling_cycle.h"
+#include "link/port_search.h"
 #include "link/sampling_data.h"
-#include "record/record_types.h"
+#include "record/recording.h"
 #include "serial/comm.h"
-#include "base/language.h"
 #include "shell/qt_translations.h"
-#include "vcl/vcl_timer.h"
 #include "ui_main_window.h"
+#include "vcl/vcl_timer.h"
 
 class QCheckBox;
-class QLabel;
-class StatusPanel;
 class QProgressBar;
+class StatusPanel;
 class TFrame_About;
 class TFrame_Instrument_Options;
 class TFrame_Options;
 class TFrame_Record;
 class TFrame_Test;
-
-// A port that stands in for the configured one during this run only (the simulated
-// instrument): it is never written to the settings file.
-struct SubstitutePort {
-    int number = 0;
-    std::string devicePath;
-    std::string identity; // plug-and-play identity
-};
 
 // Where the console keeps its files and what it was started with.
 struct ConsoleSetup {
@@ -48,9 +41,14 @@ struct ConsoleSetup {
     std::optional<SubstitutePort> substitutePort;
 };
 
-// The main window: ribbon, the five frames in the client area, the status bar, the serial
-// component and the timers, and the state the whole console shares.
-class TForm1 : public QMainWindow {
+// The main window: ribbon, the five frames in the client area, the status bar, and the
+// console's subsystems (link, its supervision, the port search, the recording). Its
+// handlers keep the names the console was designed with and hand the work to the
+// subsystem that owns it; the subsystems reach the window only as a ConsoleWindow.
+class TForm1 : public QMainWindow,
+               public ConsoleWindow,
+               public PortSearchView,
+               public InstrumentSink {
     Q_OBJECT
 public:
     explicit TForm1(ConsoleSetup setup, QWidget* parent = nullptr);
@@ -94,13 +92,34 @@ public:
     void Search_Communication_Port();
     void SetCommPort(std::uint8_t Data);
     void Norvane_Connection_Timer1Timer();
-    // True when the device of port `number` exists and can be opened now.
     bool probePort(int number) const;
 
     QString statusText(int panel) const;
-    void setStatusText(int panel, const QString& text);
     const ConsoleSetup& setup() const { return setup_; }
 
+    // ConsoleWindow
+    const QString& message(std::size_t entry) const override;
+    const QString& hint(std::size_t entry) const override;
+    void setStatusText(int panel, const QString& text) override;
+    void setProgress(int value) override;
+    void setProgressMaximum(int maximum) override;
+    void setButtonEnabled(ConsoleButton button, bool enabled) override;
+    void redrawMeasurement() override;
+    void redrawRecord() override;
+    void setRecordScroll(int maximum, int position) override;
+
+    // InstrumentSink
+    void takeSettings(const SettingsAnswer& answer) override;
+
+    // PortSearchView
+    void showPortList(const std::vector<PortListEntry>& entries, int selected) override;
+    void showLinkSettings(int baudIndex, const QString& addressText) override;
+    void showRecordingRates(bool usb) override;
+
+private:
+    ConsoleSetup setup_;
+
+public:
     Ui::TForm1 ui;
     QCheckBox* sCheckBox1;
     QProgressBar* sProgressBar1;
@@ -110,13 +129,7 @@ public:
     TFrame_Instrument_Options* Frame_Instrument_Options;
     TFrame_Record* Frame_Record1;
 
-    TComm Comm1;
-    Communication Link{Comm1};
     VclTimer Timer_UpdataDisplay;
-    VclTimer Continuous_Read_Timer;
-    VclTimer ReReadTimer;
-    VclTimer Norvane_Connection_Timer1;
-
     DisplayControlType DisplayControl{};
     std::uint8_t DisplayMode = 0;
     std::array<QString, 51> dString;
@@ -127,18 +140,18 @@ public:
     QImage Canvas_RecordWave;
     SamplingDataType Sampling_Data{};
     Instrument_SetDataType Instrument_SetData{};
-    std::unique_ptr<RecordDataType> RecordData;
-    RecordHeaderType RecordHeader{};
-    RecordInstrumentDataType RecordInstrumentData{};
-    std::uint8_t Record_RUN = 0;
-    std::uint32_t Record_Length = 0;
-    std::uint32_t i_shift = 0;
     // Names of the measuring ranges shown with a measurement: the instrument settings page's
     // lists, with their design labels until the instrument reports its model.
     RangeLabels RangeTexts{{"10 V", "25 V", "50 V", "100 V", "250 V", "500 V"},
                            {"0     (Min)", "1", "2", "3", "4", "5   (Max)"}};
-    int Record_WAVE_U1_Index = 0;
-    int Record_WAVE_I1_Index = 0;
+
+    TComm Comm1;
+    Communication Link{Comm1};
+    LinkSupervision Supervision{Link};
+    // The recording stops the measurement through the cycle, which is built after it.
+    Recording recording{Link, *this, Supervision, Cycle};
+    PollingCycle Cycle{Link, *this, Sampling_Data, *this, recording};
+    PortSearch Search{Link, *this, *this, setup_.settingsFile, setup_.substitutePort};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -159,26 +172,8 @@ private:
     void applyCaption(CaptionForm form, std::string_view name, const QString& text);
     void applyHints();
     void selectPage(int index);
-    void readPortSettings();
-    void readDevices();
-    void recognisePorts();
-    void listPorts();
-    void connectPort();
-    void startMeasurement(std::uint8_t mode);
-    void sendIntegrationCommand(IntegrationCommand command, TaskFlag pending,
-                                CommunicationPointer pointer);
-    void takeAnswer(std::span<const std::uint8_t> answer);
-    void answerFailed();
-    void dispatchRead(std::size_t length);
-    void dispatchAcknowledge();
-    void takeRecordingHeader();
-    void takeRecordingPacket();
-    void takeMeasurement();
+    QToolButton* buttonOf(ConsoleButton button) const;
 
-    ConsoleSetup setup_;
-    AnswerFramer framer_{{}};
-    PortDevicePaths devicePaths_;               // [Devices] COMn, and the substitute port
-    std::map<int, std::string> portIdentities_; // plug-and-play identities by port number
     std::array<StatusPanel*, 5> statusPanels_{};
     QtTranslations qtTranslations_;
     int shownPage_ = -1;

@@ -114,4 +114,64 @@ TEST(AnswerFramer, APacketArrivingWhileAShortAnswerIsExpectedIsNotCutShort) {
     EXPECT_EQ(framed({head, rest}, 9), Strings{"answer 4109"});
 }
 
+// A read answer with `payload` bytes whose first `prefix` bytes happen to form a shorter
+// answer with a valid CRC, as about one answer in 16,000 does for each shorter length.
+Bytes answerWithAnAnswerInItsFirstBytes(std::size_t payload, std::size_t prefix) {
+    Bytes frame{1, 3, std::uint8_t(payload & 0xFF)};
+    frame.insert(frame.end(), payload, 0x5A);
+    const std::uint16_t crc = GetCRC(frame.data(), std::int32_t(prefix - 2));
+    frame[prefix - 2] = std::uint8_t(crc & 0xFF);
+    frame[prefix - 1] = std::uint8_t(crc >> 8);
+    return withCrc(frame);
+}
+
+// The pieces a framer awaiting answers of `awaited` lengths gives for reads arriving while
+// the line is busy, then once it has gone quiet.
+Strings framedAwaiting(const std::vector<Bytes>& reads, std::vector<std::size_t> awaited) {
+    AnswerFramer framer({1, 0});
+    framer.expect(std::move(awaited));
+    std::vector<AnswerFramer::Piece> pieces;
+    for (const Bytes& read : reads) {
+        const auto taken = framer.add(read);
+        pieces.insert(pieces.end(), taken.begin(), taken.end());
+    }
+    const auto settled = framer.settle(0, true);
+    pieces.insert(pieces.end(), settled.begin(), settled.end());
+    Strings result;
+    for (const auto& piece : pieces)
+        result.push_back((piece.intact ? "answer " : "damaged ") +
+                         std::to_string(piece.bytes.size()));
+    return result;
+}
+
+TEST(AnswerFramer, AnAwaitedAnswerIsNotCutWhereItsFirstBytesPassAsAShorterOne) {
+    const Bytes answer = answerWithAnAnswerInItsFirstBytes(2148, 9);
+    ASSERT_EQ(framed({Bytes(answer.begin(), answer.begin() + 9)}, 0), Strings{"answer 9"});
+    const Bytes head(answer.begin(), answer.begin() + 9);
+    const Bytes rest(answer.begin() + 9, answer.end());
+    EXPECT_EQ(framedAwaiting({answer}, {2153}), Strings{"answer 2153"});
+    EXPECT_EQ(framedAwaiting({head, rest}, {2153}), Strings{"answer 2153"});
+    // A recording packet, awaited beside the header, whose first bytes pass as a header.
+    const Bytes packet = answerWithAnAnswerInItsFirstBytes(4104, 25);
+    EXPECT_EQ(framedAwaiting({Bytes(packet.begin(), packet.begin() + 1000),
+                              Bytes(packet.begin() + 1000, packet.end())},
+                             {25, 4109}),
+              Strings{"answer 4109"});
+}
+
+TEST(AnswerFramer, AShorterAnswerIsTakenOnceTheAwaitedOneCannotBeTheFrame) {
+    const Bytes shortAnswer = readAnswer(4);
+    const Bytes measurement = readAnswer(2148);
+    // The awaited answer follows it ...
+    EXPECT_EQ(framedAwaiting({shortAnswer, measurement}, {2153}),
+              (Strings{"answer 9", "answer 2153"}));
+    EXPECT_EQ(framedAwaiting({joined({shortAnswer, readAnswer(4)})}, {2153}),
+              (Strings{"answer 9", "answer 9"}));
+    // ... or never comes, and the line goes quiet.
+    EXPECT_EQ(framedAwaiting({shortAnswer}, {2153}), Strings{"answer 9"});
+    // A recording header while packets are awaited.
+    EXPECT_EQ(framedAwaiting({readAnswer(20), readAnswer(4104)}, {25, 4109}),
+              (Strings{"answer 25", "answer 4109"}));
+}
+
 } // namespace

@@ -24,8 +24,8 @@ protected:
         options.timeScale = 10;
         connect(options);
         TForm1& form = *console;
-        form.Record_Length = samples;
-        form.Record_RUN = 1;
+        form.recording.Record_Length = samples;
+        form.recording.Record_RUN = 1;
         form.Link.ReadInstrumentRecdorCommand(1, 5000, 16, samples, 4, 3);
         return form;
     }
@@ -56,7 +56,7 @@ TEST_F(MeasurementCycleTest, ASingleMeasurementReadsOnceAndRestoresTheButtons) {
     EXPECT_TRUE(form.ui.sSpeedButton4->isEnabled());
     EXPECT_TRUE(form.ui.sSpeedButton8->isEnabled());
     EXPECT_EQ(form.statusText(3), form.dString[14]);
-    EXPECT_FALSE(form.ReReadTimer.Enabled());
+    EXPECT_FALSE(form.Cycle.ReReadTimer.Enabled());
     EXPECT_TRUE(form.statusText(2).startsWith("Test Time: "));
 }
 
@@ -169,14 +169,14 @@ namespace {
 // A recording as the record page starts it: header, then packets until the length.
 TEST_F(MeasurementCycleTest, RecordingPacketsFillTheRecordUntilItsLength) {
     TForm1& form = startRecording(4096);
-    ASSERT_TRUE(runUntil([&] { return form.Record_RUN == 0; }, 3000));
-    EXPECT_EQ(form.i_shift, 4096u);
-    EXPECT_EQ(form.RecordData->Total_Record_quantity, 4096u);
-    EXPECT_EQ(form.RecordInstrumentData.PackNumber, 3u);
-    EXPECT_NE(form.RecordData->U1Gene, 0.0f);
-    EXPECT_EQ(std::memcmp(form.RecordData->U1_Sampling + 3072,
-                          form.RecordInstrumentData.u1_Sampling,
-                          sizeof form.RecordInstrumentData.u1_Sampling),
+    ASSERT_TRUE(runUntil([&] { return form.recording.Record_RUN == 0; }, 3000));
+    EXPECT_EQ(form.recording.i_shift, 4096u);
+    EXPECT_EQ(form.recording.RecordData->Total_Record_quantity, 4096u);
+    EXPECT_EQ(form.recording.RecordInstrumentData.PackNumber, 3u);
+    EXPECT_NE(form.recording.RecordData->U1Gene, 0.0f);
+    EXPECT_EQ(std::memcmp(form.recording.RecordData->U1_Sampling + 3072,
+                          form.recording.RecordInstrumentData.u1_Sampling,
+                          sizeof form.recording.RecordInstrumentData.u1_Sampling),
               0);
     EXPECT_EQ(form.statusText(3), "Total Sampling Points: 4096");
     EXPECT_EQ(form.statusText(4), form.hString[15]);
@@ -185,21 +185,22 @@ TEST_F(MeasurementCycleTest, RecordingPacketsFillTheRecordUntilItsLength) {
 
 TEST_F(MeasurementCycleTest, APacketBeyondTheRecordsCapacityIsDropped) {
     TForm1& form = startRecording(2048);
-    ASSERT_TRUE(runUntil([&] { return form.RecordHeader.U1Gene != 0; }, 3000));
+    ASSERT_TRUE(runUntil([&] { return form.recording.RecordHeader.U1Gene != 0; }, 3000));
     const std::uint32_t nearlyFull = RecordCapacity - PacketSamples + 1;
-    form.i_shift = nearlyFull;
-    ASSERT_TRUE(runUntil([&] { return form.RecordInstrumentData.PackNumber == 1; }, 3000));
-    EXPECT_EQ(form.i_shift, nearlyFull);
-    EXPECT_EQ(form.Record_RUN, 1);
+    form.recording.i_shift = nearlyFull;
+    ASSERT_TRUE(
+        runUntil([&] { return form.recording.RecordInstrumentData.PackNumber == 1; }, 3000));
+    EXPECT_EQ(form.recording.i_shift, nearlyFull);
+    EXPECT_EQ(form.recording.Record_RUN, 1);
 }
 
 TEST_F(MeasurementCycleTest, ADamagedPacketStopsTheRecordingBeforeTheMessage) {
     // Long enough that the damaged packet comes well before the last one.
     TForm1& form = startRecording(65536);
-    ASSERT_TRUE(runUntil([&] { return form.i_shift >= 1024; }, 3000));
+    ASSERT_TRUE(runUntil([&] { return form.recording.i_shift >= 1024; }, 3000));
     instrument->simulator->setFault(FaultKind::BadCrc, {0, 1});
-    ASSERT_TRUE(runUntil([&] { return form.Record_RUN == 0; }, 3000));
-    EXPECT_LT(form.i_shift, 65536u); // the samples received so far stay
+    ASSERT_TRUE(runUntil([&] { return form.recording.Record_RUN == 0; }, 3000));
+    EXPECT_LT(form.recording.i_shift, 65536u); // the samples received so far stay
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().text, "Communication error, please restart!");
     EXPECT_TRUE(runUntil([&] { return instrument->count("record 1 5000 0 0") == 1; }));
@@ -215,12 +216,12 @@ TEST_F(MeasurementCycleTest, AClosedPortKeepsTheCycleMovingWithoutSending) {
     form.Comm1.SetPortOpen(false);
     form.sSpeedButton4Click();
     EXPECT_FALSE(form.ui.sSpeedButton4->isEnabled());
-    EXPECT_TRUE(form.ReReadTimer.Enabled());
+    EXPECT_TRUE(form.Cycle.ReReadTimer.Enabled());
     EXPECT_TRUE(form.Link.Communication_data.Task_flag[TaskMeasurement]);
     EXPECT_EQ(form.statusText(3), form.dString[20]);
     runFor(2300); // the watchdog fires and the cycle repeats the read, unsent
     EXPECT_FALSE(form.Link.Communication_data.CRC_Equal_flag);
-    EXPECT_TRUE(form.ReReadTimer.Enabled());
+    EXPECT_TRUE(form.Cycle.ReReadTimer.Enabled());
     EXPECT_EQ(instrument->count(MeasurementRead), 0u);
 }
 

@@ -12,12 +12,12 @@
 #include "link/traced_simulator.h"
 #include "record/frame_record.h"
 #include "record/record_file.h"
-#include "vcl/color_select.h"
 #include "shell/console_fixture.h"
 #include "shell/date_time_text.h"
 #include "shell/frame_about.h"
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
+#include "vcl/color_select.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ TEST_P(StartFileTest, OpensWhatTheExtensionNames) {
     EXPECT_EQ(form.Sampling_Data.U_rms, measurementRead ? 123.5f : 0.0f);
     if (c.page == 3) {
         EXPECT_EQ(shownFrame(form), "record");
-        EXPECT_EQ(form.RecordData->U1_Sampling[7], 77);
+        EXPECT_EQ(form.recording.RecordData->U1_Sampling[7], 77);
         EXPECT_EQ(form.statusText(3), "Total Sampling Points: 4096");
         EXPECT_EQ(form.statusText(4), "Sampling Rate: 800SPS");
         EXPECT_EQ(form.Frame_Record1->ui.sScrollBar1->maximum(), 4096);

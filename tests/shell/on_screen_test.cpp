@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "vcl/color_select.h"
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
 #include "shell/measurement_screen.h"
-#include "vcl/paint_box.h"
 #include "shell/themes.h"
+#include "vcl/color_select.h"
+#include "vcl/paint_box.h"
 
 namespace {
 

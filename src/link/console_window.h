@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+
+// The buttons of the ribbon whose states the link and the recording set.
+enum class ConsoleButton {
+    SingleMeasurement,     // "Single Shot"
+    ContinuousMeasurement, // "Continuous"
+    StopMeasurement,
+    StartRecording,
+    StopRecording,
+};
+
+// What the subsystems may ask of the main window. The main window implements it; nothing
+// below it knows the window itself.
+class ConsoleWindow {
+public:
+    // The texts of the language in use: messages and hints, by their entry.
+    virtual const QString& message(std::size_t entry) const = 0;
+    virtual const QString& hint(std::size_t entry) const = 0;
+
+    // Status bar panels 0-4.
+    virtual void setStatusText(int panel, const QString& text) = 0;
+    // The progress bar over status panel 1.
+    virtual void setProgress(int value) = 0;
+    virtual void setProgressMaximum(int maximum) = 0;
+
+    virtual void setButtonEnabled(ConsoleButton button, bool enabled) = 0;
+
+    // Redraws the measurement views from the measurement shown, once, soon.
+    virtual void redrawMeasurement() = 0;
+    // Redraws the record view, once, soon; and sets its scroll bar.
+    virtual void redrawRecord() = 0;
+    virtual void setRecordScroll(int maximum, int position) = 0;
+
+protected:
+    ~ConsoleWindow() = default;
+};

@@ -1,0 +1,230 @@
+#include "link/polling_cycle.h"
+
+#include <QThread>
+
+#include <variant>
+
+#include "base/date_time.h"
+#include "link/console_window.h"
+#include "link/instrument_sink.h"
+#include "link/recording_sink.h"
+#include "serial/comm.h"
+
+namespace {
+
+constexpr unsigned long CommandPauseMs = 50;
+
+// Message entries of the language files.
+constexpr std::size_t MeasurementTaken = 14;
+constexpr std::size_t SettingsStored = 15;
+constexpr std::size_t ReadingTheInstrument = 20;
+
+// The receive event's wait before it looks at the queue, by baud rate.
+unsigned long receiveWaitMs(TBaudRate rate) {
+    switch (rate) {
+    case TBaudRate::br4800:
+        return 500;
+    case TBaudRate::br9600:
+        return 250;
+    case TBaudRate::br14400:
+        return 75;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+PollingCycle::PollingCycle(Communication& link, ConsoleWindow& window,
+                           SamplingDataType& measurement, InstrumentSink& instrument,
+                           RecordingSink& recording)
+    : link_(link), window_(window), measurement_(measurement), instrument_(instrument),
+      recording_(recording) {
+    Continuous_Read_Timer.SetEnabled(false);
+    Continuous_Read_Timer.SetInterval(ReadInterval);
+    ReReadTimer.SetEnabled(false);
+    ReReadTimer.SetInterval(AnswerWatchdogInterval);
+}
+
+// Every event takes what is queued and cuts it into answers: each whole answer is decoded
+// once, as soon as it is complete, and damaged bytes count as a failed check. An answer
+// still arriving waits for the next event; once two events in a row have seen the same
+// number of bytes queued the line is quiet, and what cannot be an answer any more is
+// given up.
+void PollingCycle::Comm1ReceiveData() {
+    TComm& port = link_.Comm1;
+    CommunicationType& cycle = link_.Communication_data;
+    if (link_.CommPortType == 1)
+        link_.UsbConnCounter = link_.UsbResetcount = 0;
+    if (const unsigned long wait = receiveWaitMs(port.BaudRate()); wait > 0)
+        QThread::msleep(wait);
+    const auto count = static_cast<std::int32_t>(port.DataCount2());
+    const bool lineQuiet = count == cycle.Old_Comm1_DataCount;
+    cycle.Old_Comm1_DataCount = count;
+    // A backlog beyond the read buffer is discarded by the port, which then hands back its
+    // previous read; that read has been taken already.
+    const std::uint32_t queued = port.ReadInDataCount();
+    const std::uint8_t* bytes = nullptr;
+    const std::uint32_t last = port.ReadInputByte(bytes);
+    const bool fresh = queued > 0 && queued <= INPUTBUFFERSIZE;
+    const std::size_t expected = std::size_t(std::max(cycle.MaxRxByte, 0));
+    framer_.setAddresses({link_.InstrumentAddress, BroadcastAddress});
+    framer_.expect(recording_.recording()
+                       ? std::vector<std::size_t>{expected, AnswerLength::RecordingPacket}
+                       : std::vector<std::size_t>{expected});
+    auto pieces = framer_.add(fresh ? std::span(bytes, std::size_t(last) + 1)
+                                    : std::span<const std::uint8_t>());
+    const auto settled = framer_.settle(expected, lineQuiet);
+    pieces.insert(pieces.end(), settled.begin(), settled.end());
+    if (!recording_.recording() && framer_.pending() > 0) {
+        window_.setProgressMaximum(cycle.MaxRxByte);
+        window_.setProgress(int(framer_.pending()));
+    }
+    for (const AnswerFramer::Piece& piece : pieces) {
+        if (piece.intact)
+            takeFrame(piece.bytes);
+        else
+            answerFailed();
+    }
+}
+
+void PollingCycle::answerFailed() {
+    Continuous_Read_Timer.SetEnabled(true);
+    link_.Communication_data.CRC_Equal_flag = false;
+    if (recording_.recording())
+        recording_.linkFailed();
+}
+
+void PollingCycle::takeFrame(std::span<const std::uint8_t> frame) {
+    link_.Communication_data.CRC_Equal_flag = true;
+    std::visit([this](const auto& answer) { take(answer); }, decodeAnswer(frame));
+    Continuous_Read_Timer.SetEnabled(true);
+}
+
+void PollingCycle::take(const SettingsAnswer& answer) {
+    instrument_.takeSettings(answer);
+}
+
+void PollingCycle::take(const MeasurementAnswer& answer) {
+    answer.applyTo(measurement_);
+    measurement_.TestTime = currentDateTime();
+    window_.redrawMeasurement();
+    window_.setStatusText(3, window_.message(MeasurementTaken));
+    ReReadTimer.SetEnabled(false);
+}
+
+void PollingCycle::take(const RecordingHeaderAnswer& answer) {
+    recording_.takeHeader(answer.header);
+}
+
+void PollingCycle::take(const RecordingPacketAnswer& answer) {
+    recording_.takePacket(answer.packet);
+}
+
+void PollingCycle::take(const Acknowledgement& answer) {
+    if (answer.writtenRegister == Register::Settings) {
+        window_.setStatusText(3, window_.message(SettingsStored));
+        window_.setProgress(link_.Communication_data.MaxRxByte);
+    }
+}
+
+void PollingCycle::setMeasurementStartEnabled(bool enabled) {
+    window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, enabled);
+    window_.setButtonEnabled(ConsoleButton::SingleMeasurement, enabled);
+}
+
+void PollingCycle::Continuous_Read_TimerTimer() {
+    CommunicationType& cycle = link_.Communication_data;
+    Continuous_Read_Timer.SetEnabled(false);
+    cycle.commBusy = true;
+    const std::uint8_t address = link_.InstrumentAddress;
+    if (!cycle.CRC_Equal_flag) {
+        if (cycle.Communication_Pointer == PointerMeasurement) {
+            link_.ReadInstrumentCommand(address, Register::Measurement, RegisterCount::Measurement);
+            cycle.commBusy = false;
+            ReReadTimer.SetEnabled(true);
+        }
+        return;
+    }
+    if (cycle.Task_flag[TaskKeepAlive]) {
+        cycle.Task_flag[TaskKeepAlive] = false;
+        if (link_.CommPortType == 1)
+            link_.ReadInstrumentCommand(address, Register::KeepAlive, RegisterCount::KeepAlive);
+        QThread::msleep(CommandPauseMs);
+    }
+    sendQueuedCommands();
+    if (!cycle.Task_flag[TaskMeasurement])
+        return;
+    if (cycle.Comm_Mode == 1) {
+        link_.ReadInstrumentCommand(address, Register::Measurement, RegisterCount::Measurement);
+        cycle.commBusy = false;
+        cycle.Communication_Pointer = PointerMeasurement;
+        ReReadTimer.SetEnabled(true);
+        window_.setStatusText(3, window_.message(ReadingTheInstrument));
+    } else {
+        setMeasurementStartEnabled(true);
+    }
+}
+
+// The integration commands queued while the link was busy, in the order stop, start, clear.
+void PollingCycle::sendQueuedCommands() {
+    CommunicationType& cycle = link_.Communication_data;
+    const struct {
+        TaskFlag flag;
+        IntegrationCommand command;
+        CommunicationPointer pointer;
+    } queued[] = {{TaskStopIntegration, IntegrationCommand::Stop, PointerStopIntegration},
+                  {TaskStartIntegration, IntegrationCommand::Start, PointerStartIntegration},
+                  {TaskClearIntegration, IntegrationCommand::Clear, PointerClearIntegration}};
+    for (const auto& task : queued) {
+        if (!cycle.Task_flag[task.flag])
+            continue;
+        const std::uint8_t value[2] = {std::uint8_t(task.command), 0};
+        link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::IntegrationDeferred,
+                                       value);
+        cycle.commBusy = false;
+        cycle.Communication_Pointer = task.pointer;
+        cycle.Task_flag[task.flag] = false;
+        QThread::msleep(CommandPauseMs);
+    }
+}
+
+void PollingCycle::ReReadTimerTimer() {
+    link_.Communication_data.CRC_Equal_flag = false;
+    Continuous_Read_Timer.SetEnabled(true);
+}
+
+void PollingCycle::startMeasurement(std::uint8_t mode) {
+    CommunicationType& cycle = link_.Communication_data;
+    cycle.Task_flag[TaskMeasurement] = true;
+    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Measurement,
+                                RegisterCount::Measurement);
+    window_.setProgress(0);
+    cycle.commBusy = false;
+    cycle.Comm_Mode = mode;
+    window_.setStatusText(3, window_.message(ReadingTheInstrument));
+    setMeasurementStartEnabled(false);
+    window_.setButtonEnabled(ConsoleButton::StopMeasurement, true);
+    ReReadTimer.SetEnabled(true);
+    link_.UsbConnCounter = link_.UsbResetcount = 0;
+}
+
+void PollingCycle::stopMeasurement() {
+    link_.Communication_data.Comm_Mode = 0;
+    setMeasurementStartEnabled(true);
+    window_.setButtonEnabled(ConsoleButton::StopMeasurement, false);
+    ReReadTimer.SetEnabled(false);
+}
+
+void PollingCycle::sendIntegrationCommand(IntegrationCommand command, TaskFlag pending,
+                                          CommunicationPointer pointer) {
+    CommunicationType& cycle = link_.Communication_data;
+    if (!cycle.commBusy) {
+        cycle.Task_flag[pending] = true;
+        return;
+    }
+    const std::uint8_t value[2] = {std::uint8_t(command), 0};
+    link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::IntegrationImmediate, value);
+    cycle.commBusy = false;
+    cycle.Communication_Pointer = pointer;
+}

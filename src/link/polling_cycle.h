@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "link/answer_decoder.h"
+#include "link/answer_framer.h"
+#include "link/communication.h"
+#include "link/sampling_data.h"
+#include "vcl/vcl_timer.h"
+
+class ConsoleWindow;
+class InstrumentSink;
+class RecordingSink;
+
+// The receive path and the polling cycle: the serial component's receive event cuts the
+// queued bytes into answers, decodes each and applies it (the measurement shown, the
+// settings image, the recording's header and packets, acknowledgements); the cycle's
+// timers send the next read or command, and repeat a read whose answer is lost.
+class PollingCycle {
+public:
+    static constexpr int ReadInterval = 200;
+    static constexpr int AnswerWatchdogInterval = 2000;
+
+    PollingCycle(Communication& link, ConsoleWindow& window, SamplingDataType& measurement,
+                 InstrumentSink& instrument, RecordingSink& recording);
+
+    // Their ticks go to the two handlers below; the main window binds them.
+    VclTimer Continuous_Read_Timer;
+    VclTimer ReReadTimer;
+
+    void Comm1ReceiveData();
+    void Continuous_Read_TimerTimer();
+    void ReReadTimerTimer();
+
+    // An intact answer, as the framer gives it, and a damaged stretch of bytes.
+    void takeFrame(std::span<const std::uint8_t> frame);
+    void answerFailed();
+
+    // Single (mode 0) or continuous (mode 1) measurement, and its stop.
+    void startMeasurement(std::uint8_t mode);
+    void stopMeasurement();
+    // At once to register 136 while the link is idle; else queued for the cycle's next tick.
+    void sendIntegrationCommand(IntegrationCommand command, TaskFlag pending,
+                                CommunicationPointer pointer);
+
+private:
+    void take(const SettingsAnswer& answer);
+    void take(const MeasurementAnswer& answer);
+    void take(const RecordingHeaderAnswer& answer);
+    void take(const RecordingPacketAnswer& answer);
+    void take(const Acknowledgement& answer);
+    // The one- and two-register answers and any other need nothing here.
+    template <typename Unused>
+    void take(const Unused&) {}
+
+    void setMeasurementStartEnabled(bool enabled);
+    void sendQueuedCommands();
+
+    Communication& link_;
+    ConsoleWindow& window_;
+    SamplingDataType& measurement_;
+    InstrumentSink& instrument_;
+    RecordingSink& recording_;
+    AnswerFramer framer_{{}};
+};

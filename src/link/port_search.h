@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/port_discovery.h"
+#include "serial/port_names.h"
+
+class Communication;
+class ConsoleWindow;
+
+// An entry of the settings page's port list.
+struct PortListEntry {
+    QString text;       // "COM7         USB..." as the list shows it
+    QString devicePath; // the device behind the port number
+};
+
+// What the port search shows on the settings page and on the record page; the main window
+// puts it into its controls.
+class PortSearchView {
+public:
+    // The ports found, and the one of the settings (none: -1).
+    virtual void showPortList(const std::vector<PortListEntry>& entries, int selected) = 0;
+    // The link settings read: the baud-rate list index and the address text as stored.
+    virtual void showLinkSettings(int baudIndex, const QString& addressText) = 0;
+    // The sampling rates of a recording over the instrument's USB port or another link.
+    virtual void showRecordingRates(bool usb) = 0;
+
+protected:
+    ~PortSearchView() = default;
+};
+
+// The port search and connection: which device stands behind each port number, which of
+// them are the instrument's USB port, the list of ports that can be opened now, and the
+// connection to the configured one.
+class PortSearch {
+public:
+    PortSearch(Communication& link, ConsoleWindow& window, PortSearchView& view,
+               std::string settingsFile, std::optional<SubstitutePort> substitute);
+
+    void Search_Communication_Port();
+    void SetCommPort(std::uint8_t Data);
+    // True when the device of port `number` can be opened now as the serial component
+    // opens it: exclusively, so a port another program holds is not.
+    bool probePort(int number) const;
+
+private:
+    void readDevices();
+    void readPortSettings();
+    void recognisePorts();
+    // The ports that can be opened; the configured one selected. Gives whether it was
+    // found.
+    bool listPorts();
+    void connectPort();
+
+    Communication& link_;
+    ConsoleWindow& window_;
+    PortSearchView& view_;
+    std::string settingsFile_;
+    std::optional<SubstitutePort> substitute_;
+    PortDevicePaths devicePaths_;               // [Devices] COMn, and the substitute port
+    std::map<int, std::string> portIdentities_; // plug-and-play identities by port number
+};

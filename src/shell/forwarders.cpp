@@ -1,0 +1,64 @@
+// The main window's handlers whose work belongs to a subsystem, under the names they were
+// designed with.
+#include "link/register_map.h"
+#include "shell/main_window.h"
+
+void TForm1::sSpeedButton6Click() {
+    Link.Communication_data.CRC_Equal_flag = true;
+    Cycle.startMeasurement(0);
+}
+
+void TForm1::sSpeedButton4Click() {
+    Cycle.startMeasurement(1);
+}
+
+void TForm1::sSpeedButton8Click() {
+    Cycle.stopMeasurement();
+}
+
+void TForm1::sSpeedButton7Click() {
+    Cycle.sendIntegrationCommand(IntegrationCommand::Clear, TaskClearIntegration,
+                                 PointerClearIntegration);
+}
+
+void TForm1::sSpeedButton9Click() {
+    Cycle.sendIntegrationCommand(IntegrationCommand::Start, TaskStartIntegration,
+                                 PointerStartIntegration);
+}
+
+void TForm1::sSpeedButton23Click() {
+    Cycle.sendIntegrationCommand(IntegrationCommand::Stop, TaskStopIntegration,
+                                 PointerStopIntegration);
+}
+
+void TForm1::sSpeedButton25Click() {
+    recording.sSpeedButton25Click();
+}
+
+void TForm1::Comm1ReceiveData() {
+    Cycle.Comm1ReceiveData();
+}
+
+void TForm1::Continuous_Read_TimerTimer() {
+    Cycle.Continuous_Read_TimerTimer();
+}
+
+void TForm1::ReReadTimerTimer() {
+    Cycle.ReReadTimerTimer();
+}
+
+void TForm1::Search_Communication_Port() {
+    Search.Search_Communication_Port();
+}
+
+void TForm1::SetCommPort(std::uint8_t Data) {
+    Search.SetCommPort(Data);
+}
+
+bool TForm1::probePort(int number) const {
+    return Search.probePort(number);
+}
+
+void TForm1::Norvane_Connection_Timer1Timer() {
+    Supervision.Norvane_Connection_Timer1Timer();
+}
