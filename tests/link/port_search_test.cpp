@@ -2,6 +2,7 @@
 
 #include "link/port_discovery.h"
 #include "link/traced_simulator.h"
+#include "serial/qt_serial_port.h"
 #include "shell/console_fixture.h"
 #include "shell/frame_options.h"
 
@@ -123,6 +124,23 @@ TEST_F(PortSearchTest, TheWatchdogReopensAUsbPortThatCameBack) {
     EXPECT_EQ(form.statusText(0), form.dString[30]);
     const std::size_t before = vanishing.requests().size();
     EXPECT_TRUE(runUntil([&] { return vanishing.requests().size() > before; }, 2000));
+}
+
+// A port another program holds cannot be opened exclusively: it is not listed, so the
+// console reports the port as not found rather than failing to connect. This holds when
+// the console runs as root too, which the device's own exclusive mode does not stop.
+TEST_F(PortSearchTest, APortAnotherProgramHoldsIsNotListed) {
+    mapPorts(7);
+    QtSerialPort otherProgram;
+    ASSERT_EQ(otherProgram.open(usb.simulator->consolePath()), SerialPort::OpenResult::Opened);
+    TForm1& form = start();
+    EXPECT_FALSE(entries().contains(entry(7, true)));
+    EXPECT_TRUE(entries().contains(entry(8, false)));
+    EXPECT_FALSE(form.Comm1.PortOpen());
+    EXPECT_EQ(shownContaining(form.dString[26]), 1u);
+    EXPECT_EQ(shownContaining("Can not connect"), 0u);
+    EXPECT_FALSE(form.probePort(7));
+    EXPECT_TRUE(form.probePort(8));
 }
 
 } // namespace

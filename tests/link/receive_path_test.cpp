@@ -1,0 +1,223 @@
+// The receive path's effects and the link supervision, without a window.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "base/date_time.h"
+#include "link/console_window.h"
+#include "link/crc.h"
+#include "link/instrument_sink.h"
+#include "link/link_supervision.h"
+#include "link/polling_cycle.h"
+#include "link/recording_sink.h"
+#include "serial/comm.h"
+#include "serial/pseudo_terminal.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes withCrc(Bytes frame) {
+    const std::uint16_t crc = GetCRC(frame.data(), std::int32_t(frame.size()));
+    frame.push_back(std::uint8_t(crc & 0xFF));
+    frame.push_back(std::uint8_t(crc >> 8));
+    return frame;
+}
+
+Bytes readAnswer(std::size_t dataBytes, std::uint8_t fill) {
+    Bytes frame{1, 3, std::uint8_t(dataBytes & 0xFF)};
+    frame.insert(frame.end(), dataBytes, fill);
+    return withCrc(frame);
+}
+
+class WindowRecord final : public ConsoleWindow {
+public:
+    const QString& message(std::size_t entry) const override { return texts_.at(entry); }
+    const QString& hint(std::size_t entry) const override { return texts_.at(entry); }
+    void setStatusText(int panel, const QString& text) override { status[panel] = text; }
+    void setProgress(int value) override { progress = value; }
+    void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
+    void setButtonEnabled(ConsoleButton button, bool enabled) override {
+        buttons[button] = enabled;
+    }
+    void redrawMeasurement() override { ++measurementRedraws; }
+    void redrawRecord() override {}
+    void setRecordScroll(int, int) override {}
+
+    std::map<int, QString> status;
+    std::map<ConsoleButton, bool> buttons;
+    int progress = -1;
+    int progressMaximum = -1;
+    int measurementRedraws = 0;
+
+private:
+    std::vector<QString> texts_ = [] {
+        std::vector<QString> texts;
+        for (int entry = 0; entry < 51; ++entry)
+            texts.push_back(QStringLiteral("text %1").arg(entry));
+        return texts;
+    }();
+};
+
+class InstrumentRecord final : public InstrumentSink {
+public:
+    void takeSettings(const SettingsAnswer& answer) override { settings.push_back(answer); }
+    std::vector<SettingsAnswer> settings;
+};
+
+class RecordingRecord final : public RecordingSink {
+public:
+    bool recording() const override { return running; }
+    void takeHeader(const RecordHeaderType&) override { ++headers; }
+    void takePacket(const RecordInstrumentDataType& packet) override {
+        packetNumbers.push_back(packet.PackNumber);
+    }
+    void linkFailed() override { ++failures; }
+
+    bool running = false;
+    int headers = 0;
+    std::vector<std::uint32_t> packetNumbers;
+    int failures = 0;
+};
+
+class ReceivePathTest : public testing::Test {
+protected:
+    TComm comm;
+    Communication link{comm};
+    WindowRecord window;
+    SamplingDataType measurement{};
+    InstrumentRecord instrument;
+    RecordingRecord recording;
+    PollingCycle cycle{link, window, measurement, instrument, recording};
+};
+
+TEST_F(ReceivePathTest, AMeasurementIsShownAndEndsTheAnswerWatchdog) {
+    cycle.ReReadTimer.SetEnabled(true);
+    measurement.ZVol[0] = 3.5f;
+    const double before = currentDateTime();
+    cycle.takeFrame(readAnswer(MeasurementPayloadBytes, 0x11));
+    float expected;
+    std::memset(&expected, 0x11, sizeof expected);
+    EXPECT_EQ(measurement.U_rms, expected);
+    EXPECT_EQ(measurement.ZVol[0], 3.5f);
+    EXPECT_GE(measurement.TestTime, before);
+    EXPECT_EQ(window.measurementRedraws, 1);
+    EXPECT_EQ(window.status[3], "text 14");
+    EXPECT_FALSE(cycle.ReReadTimer.Enabled());
+    EXPECT_TRUE(cycle.Continuous_Read_Timer.Enabled());
+    EXPECT_TRUE(link.Communication_data.CRC_Equal_flag);
+}
+
+TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {
+    cycle.takeFrame(readAnswer(28, 0x22));
+    ASSERT_EQ(instrument.settings.size(), 1u);
+    EXPECT_EQ(instrument.settings[0].image[27], 0x22);
+    cycle.takeFrame(readAnswer(20, 0));
+    Bytes packet = readAnswer(4104, 0);
+    packet[3] = 6; // packet number, low byte first
+    cycle.takeFrame(withCrc(Bytes(packet.begin(), packet.end() - 2)));
+    EXPECT_EQ(recording.headers, 1);
+    EXPECT_EQ(recording.packetNumbers, std::vector<std::uint32_t>{6});
+    EXPECT_EQ(window.measurementRedraws, 0);
+}
+
+TEST_F(ReceivePathTest, OnlyTheSettingsAcknowledgementIsReported) {
+    link.Communication_data.MaxRxByte = 33;
+    cycle.takeFrame(withCrc({1, 9, 2, 36, 0}));
+    EXPECT_FALSE(window.status.contains(3));
+    cycle.takeFrame(withCrc({1, 9, 13, 0xD0, 0x07}));
+    EXPECT_EQ(window.status[3], "text 15");
+    EXPECT_EQ(window.progress, 33);
+}
+
+TEST_F(ReceivePathTest, DamagedBytesFailTheCheckAndStopARecording) {
+    for (const bool running : {false, true}) {
+        recording.running = running;
+        link.Communication_data.CRC_Equal_flag = true;
+        cycle.Continuous_Read_Timer.SetEnabled(false);
+        cycle.answerFailed();
+        EXPECT_FALSE(link.Communication_data.CRC_Equal_flag);
+        EXPECT_TRUE(cycle.Continuous_Read_Timer.Enabled());
+    }
+    EXPECT_EQ(recording.failures, 1);
+}
+
+TEST_F(ReceivePathTest, StartAndStopSetTheButtons) {
+    cycle.startMeasurement(1);
+    EXPECT_FALSE(window.buttons[ConsoleButton::SingleMeasurement]);
+    EXPECT_FALSE(window.buttons[ConsoleButton::ContinuousMeasurement]);
+    EXPECT_TRUE(window.buttons[ConsoleButton::StopMeasurement]);
+    EXPECT_TRUE(cycle.ReReadTimer.Enabled());
+    cycle.stopMeasurement();
+    EXPECT_TRUE(window.buttons[ConsoleButton::SingleMeasurement]);
+    EXPECT_FALSE(window.buttons[ConsoleButton::StopMeasurement]);
+    EXPECT_FALSE(cycle.ReReadTimer.Enabled());
+}
+
+// The supervision on an open port, reading what it sends from the line's other end.
+class LinkSupervisionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        comm.SetDevicePaths({{7, pty.slavePath()}});
+        comm.SetCommPort(comPort(7));
+        comm.SetPortOpen(true);
+        link.CommPortType = 1;
+    }
+    // The register of each read request that reached the line, with its count.
+    std::vector<std::pair<int, int>> readsSent() {
+        std::vector<std::pair<int, int>> reads;
+        for (Bytes frame = pty.read(8, 300); frame.size() == 8; frame = pty.read(8, 300))
+            reads.push_back({frame[2] << 8 | frame[3], frame[4] << 8 | frame[5]});
+        return reads;
+    }
+
+    PseudoTerminal pty;
+    TComm comm;
+    Communication link{comm};
+    LinkSupervision supervision{link};
+};
+
+TEST_F(LinkSupervisionTest, APauseEndsOnEveryWayOutOfAHandler) {
+    supervision.UsbWatchdog.SetEnabled(true);
+    EXPECT_THROW(
+        {
+            LinkSupervision::Pause pause(supervision);
+            EXPECT_FALSE(supervision.Norvane_Connection_Timer1.Enabled());
+            EXPECT_FALSE(supervision.UsbWatchdog.Enabled());
+            throw std::runtime_error("the disk is full");
+        },
+        std::runtime_error);
+    EXPECT_TRUE(supervision.Norvane_Connection_Timer1.Enabled());
+    EXPECT_TRUE(supervision.UsbWatchdog.Enabled());
+    EXPECT_EQ(readsSent(), (std::vector<std::pair<int, int>>{{30000, 1}, {30001, 1}}));
+}
+
+TEST_F(LinkSupervisionTest, AResumeKeepsAWatchdogThatWasOff) {
+    supervision.UsbWatchdog.SetEnabled(false);
+    { LinkSupervision::Pause pause(supervision); }
+    EXPECT_FALSE(supervision.UsbWatchdog.Enabled());
+}
+
+TEST_F(LinkSupervisionTest, AnotherLinkIsLeftAlone) {
+    link.CommPortType = 0;
+    supervision.UsbWatchdog.SetEnabled(true);
+    { LinkSupervision::Pause pause(supervision); }
+    supervision.recordingStarted();
+    EXPECT_TRUE(supervision.Norvane_Connection_Timer1.Enabled());
+    EXPECT_TRUE(readsSent().empty());
+}
+
+TEST_F(LinkSupervisionTest, ARecordingEndsWithTheWatchdogAtItsPace) {
+    supervision.recordingStarted();
+    EXPECT_FALSE(supervision.Norvane_Connection_Timer1.Enabled());
+    supervision.UsbWatchdog.SetInterval(2000);
+    supervision.recordingEnded();
+    EXPECT_TRUE(supervision.Norvane_Connection_Timer1.Enabled());
+    EXPECT_EQ(supervision.UsbWatchdog.Interval(), LinkSupervision::WatchdogInterval);
+}
+
+} // namespace
