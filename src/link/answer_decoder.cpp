@@ -23,39 +23,32 @@ void fill(Record& target, std::span<const std::uint8_t> data) {
     std::memcpy(&target, data.data(), std::min(sizeof target, data.size()));
 }
 
+// An answer of kind `Kind` with its `field` filled from `data`.
+template <typename Kind, typename Field>
+Kind filled(Field Kind::*field, std::span<const std::uint8_t> data) {
+    Kind answer{};
+    fill(answer.*field, data);
+    return answer;
+}
+
 Answer decodeRead(std::span<const std::uint8_t> frame) {
     const auto data = dataOf(frame, ReadHeaderBytes);
     switch (frame.size()) {
-    case AnswerLength::Settings: {
-        SettingsAnswer answer;
-        fill(answer.image, data);
-        return answer;
-    }
-    case AnswerLength::Measurement: {
-        MeasurementAnswer answer;
-        fill(answer.fields, data);
-        return answer;
-    }
-    case AnswerLength::RecordingHeader: {
-        RecordingHeaderAnswer answer;
-        fill(answer.header, data);
-        return answer;
-    }
-    case AnswerLength::RecordingPacket: {
-        RecordingPacketAnswer answer;
-        fill(answer.packet, data);
-        return answer;
-    }
+    case AnswerLength::Settings:
+        return filled(&SettingsAnswer::image, data);
+    case AnswerLength::Measurement:
+        return filled(&MeasurementAnswer::fields, data);
+    case AnswerLength::RecordingHeader:
+        return filled(&RecordingHeaderAnswer::header, data);
+    case AnswerLength::RecordingPacket:
+        return filled(&RecordingPacketAnswer::packet, data);
     case AnswerLength::OneRegister: {
-        OneRegisterAnswer answer{frame[0], {}};
-        fill(answer.data, data);
+        OneRegisterAnswer answer = filled(&OneRegisterAnswer::data, data);
+        answer.slave = frame[0];
         return answer;
     }
-    case AnswerLength::TwoRegisters: {
-        TwoRegisterAnswer answer;
-        fill(answer.data, data);
-        return answer;
-    }
+    case AnswerLength::TwoRegisters:
+        return filled(&TwoRegisterAnswer::data, data);
     default:
         return OtherAnswer{};
     }

@@ -6,21 +6,12 @@
 #include <numeric>
 #include <vector>
 
-#include "link/crc.h"
+#include "link/answer_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes withCrc(Bytes frame) {
-    const std::uint16_t crc = GetCRC(frame.data(), std::int32_t(frame.size()));
-    frame.push_back(std::uint8_t(crc & 0xFF));
-    frame.push_back(std::uint8_t(crc >> 8));
-    return frame;
-}
-
 // A read answer from `slave` whose data bytes count up from `first`.
-Bytes readAnswer(std::size_t dataBytes, std::uint8_t first = 1, std::uint8_t slave = 1) {
+Bytes countingAnswer(std::size_t dataBytes, std::uint8_t first = 1, std::uint8_t slave = 1) {
     Bytes frame{slave, 3, std::uint8_t(dataBytes & 0xFF)};
     for (std::size_t k = 0; k < dataBytes; ++k)
         frame.push_back(std::uint8_t(first + k));
@@ -41,17 +32,17 @@ bool carries(const T& record, const Bytes& frame) {
 }
 
 TEST(AnswerDecoder, EachReadLengthIsItsOwnAnswer) {
-    const Bytes settings = readAnswer(28);
+    const Bytes settings = countingAnswer(28);
     EXPECT_TRUE(carries(decodedAs<SettingsAnswer>(settings).image, settings));
-    const Bytes measurement = readAnswer(2148);
+    const Bytes measurement = countingAnswer(2148);
     EXPECT_TRUE(carries(decodedAs<MeasurementAnswer>(measurement).fields, measurement));
-    const Bytes header = readAnswer(20);
+    const Bytes header = countingAnswer(20);
     EXPECT_TRUE(carries(decodedAs<RecordingHeaderAnswer>(header).header, header));
-    const Bytes packet = readAnswer(4104);
+    const Bytes packet = countingAnswer(4104);
     EXPECT_TRUE(carries(decodedAs<RecordingPacketAnswer>(packet).packet, packet));
-    const Bytes two = readAnswer(4);
+    const Bytes two = countingAnswer(4);
     EXPECT_TRUE(carries(decodedAs<TwoRegisterAnswer>(two).data, two));
-    const OneRegisterAnswer scan = decodedAs<OneRegisterAnswer>(readAnswer(2, 0x40, 0));
+    const OneRegisterAnswer scan = decodedAs<OneRegisterAnswer>(countingAnswer(2, 0x40, 0));
     EXPECT_EQ(scan.slave, 0);
     EXPECT_EQ(scan.data, (std::array<std::uint8_t, 2>{0x40, 0x41}));
 }
@@ -63,7 +54,7 @@ TEST(AnswerDecoder, AnAcknowledgementNamesTheRegisterLowByteFirst) {
 }
 
 TEST(AnswerDecoder, FramesOfNoAnswerAreOther) {
-    for (const Bytes& frame : {readAnswer(10), withCrc({1, 0x10, 0}), Bytes{1}, Bytes{}})
+    for (const Bytes& frame : {countingAnswer(10), withCrc({1, 0x10, 0}), Bytes{1}, Bytes{}})
         EXPECT_TRUE(std::holds_alternative<OtherAnswer>(decodeAnswer(frame)));
 }
 
@@ -72,10 +63,10 @@ TEST(AnswerDecoder, AMeasurementLeavesTheFieldsItDoesNotCarry) {
     SamplingDataType shown{};
     shown.TestTime = 46000.5;
     shown.ZVol[3] = 1.25f;
-    decodedAs<MeasurementAnswer>(readAnswer(2148)).applyTo(shown);
+    decodedAs<MeasurementAnswer>(countingAnswer(2148)).applyTo(shown);
     EXPECT_EQ(shown.TestTime, 46000.5);
     EXPECT_EQ(shown.ZVol[3], 1.25f);
-    EXPECT_EQ(std::memcmp(&shown, readAnswer(2148).data() + 3, MeasurementPayloadBytes), 0);
+    EXPECT_EQ(std::memcmp(&shown, countingAnswer(2148).data() + 3, MeasurementPayloadBytes), 0);
 }
 
 } // namespace

@@ -2,25 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "link/answer_bytes.h"
 #include "link/crc.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes withCrc(Bytes frame) {
-    const std::uint16_t crc = GetCRC(frame.data(), std::int32_t(frame.size()));
-    frame.push_back(std::uint8_t(crc & 0xFF));
-    frame.push_back(std::uint8_t(crc >> 8));
-    return frame;
-}
-
-// A function-3 answer from slave 1 with `payload` bytes of `fill`.
-Bytes readAnswer(std::size_t payload, std::uint8_t fill = 0x5A) {
-    Bytes frame{1, 3, std::uint8_t(payload & 0xFF)};
-    frame.insert(frame.end(), payload, fill);
-    return withCrc(frame);
-}
 
 Bytes acknowledge(std::uint16_t reg) {
     return withCrc({1, 9, 1, std::uint8_t(reg & 0xFF), std::uint8_t(reg >> 8)});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "link/answer_bytes.h"
 #include "link/console_window.h"
 #include "link/crc.h"
 #include "link/instrument_sink.h"
@@ -18,21 +19,6 @@
 #include "serial/pseudo_terminal.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes withCrc(Bytes frame) {
-    const std::uint16_t crc = GetCRC(frame.data(), std::int32_t(frame.size()));
-    frame.push_back(std::uint8_t(crc & 0xFF));
-    frame.push_back(std::uint8_t(crc >> 8));
-    return frame;
-}
-
-Bytes readAnswer(std::size_t dataBytes, std::uint8_t fill) {
-    Bytes frame{1, 3, std::uint8_t(dataBytes & 0xFF)};
-    frame.insert(frame.end(), dataBytes, fill);
-    return withCrc(frame);
-}
 
 class WindowRecord final : public ConsoleWindow {
 public:
