@@ -94,11 +94,17 @@ TEST_F(PortSearchTest, ClickingAnotherEntrySwitchesThePortAtOnce) {
     EXPECT_EQ(settings().readInteger("CommPort", "Port", 0), 8);
 }
 
+// The instrument stands behind a link of its own, which goes with it: the number of its
+// pseudo-terminal may be given to another one at once.
 TEST_F(PortSearchTest, ARescanAfterTheInstrumentWentAwayDisablesMeasurement) {
-    mapPorts(7);
+    SimulatorOptions options = instrumentOn(Personality::Usb);
+    options.linkPath = (folder / "instrument").string();
+    TracedSimulator leaving(options);
+    writeSettings("[Devices]\nCOM7=" + options.linkPath +
+                  "\nCOM7_ID=" + std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n");
     TForm1& form = start();
     ASSERT_TRUE(form.ui.sSpeedButton4->isEnabled());
-    usb.simulator->stop();
+    leaving.simulator->stop();
     form.Frame_Options->ui.sButton1->click();
     EXPECT_FALSE(form.Comm1.PortOpen());
     EXPECT_FALSE(form.ui.sSpeedButton4->isEnabled());
