@@ -1,9 +1,23 @@
 #include "link/link_supervision.h"
 
 #include "link/communication.h"
+#include "link/console_window.h"
+#include "link/port_search.h"
 #include "link/register_map.h"
+#include "serial/comm.h"
 
-LinkSupervision::LinkSupervision(Communication& link) : link_(link) {
+namespace {
+
+constexpr int KeepAliveAfterTicks = 5;
+constexpr int ReopenAfterTicks = 7;
+// Message entries of the language files.
+constexpr std::size_t Reconnected = 30;
+constexpr std::size_t NotReconnected = 29;
+
+} // namespace
+
+LinkSupervision::LinkSupervision(Communication& link, ConsoleWindow& window, PortSearch& search)
+    : link_(link), window_(window), search_(search) {
     Norvane_Connection_Timer1.SetInterval(KeepAliveInterval);
     UsbWatchdog.SetInterval(WatchdogInterval);
 }
@@ -46,4 +60,41 @@ void LinkSupervision::recordingEnded() {
         return;
     UsbWatchdog.SetInterval(WatchdogInterval);
     Norvane_Connection_Timer1.SetEnabled(true);
+}
+
+void LinkSupervision::watchdogTick() {
+    ++link_.UsbConnCounter;
+    ++link_.UsbResetcount;
+    if (!onUsb())
+        return;
+    if (link_.UsbConnCounter > KeepAliveAfterTicks) {
+        link_.UsbConnCounter = 0;
+        link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
+                                    RegisterCount::KeepAlive);
+    }
+    if (link_.UsbResetcount > ReopenAfterTicks) {
+        link_.UsbResetcount = 0;
+        reopenUsbPort();
+    }
+}
+
+void LinkSupervision::reopenUsbPort() {
+    TComm& port = link_.Comm1;
+    port.SetPortOpen(false);
+    const bool reopened = search_.probePort(link_.CommPortNumber) && [&port] {
+        try {
+            port.SetPortOpen(true);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }();
+    if (!reopened) {
+        window_.setStatusText(0, window_.message(NotReconnected));
+        return;
+    }
+    window_.setStatusText(0, window_.message(Reconnected));
+    link_.UsbConnCounter = 0;
+    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
+                                RegisterCount::KeepAlive);
 }

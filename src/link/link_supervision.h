@@ -3,6 +3,8 @@
 #include "vcl/vcl_timer.h"
 
 class Communication;
+class ConsoleWindow;
+class PortSearch;
 
 // The watch over the instrument's USB port: the keep-alive timer, which asks the polling
 // cycle for a keep-alive read every 5 s, and the USB watchdog of the software settings
@@ -14,14 +16,18 @@ public:
     static constexpr int KeepAliveInterval = 5000;
     static constexpr int WatchdogInterval = 100;
 
-    explicit LinkSupervision(Communication& link);
+    LinkSupervision(Communication& link, ConsoleWindow& window, PortSearch& search);
 
     // Ticks to Norvane_Connection_Timer1Timer; the main window binds it.
     VclTimer Norvane_Connection_Timer1;
     void Norvane_Connection_Timer1Timer();
-    // The USB watchdog; the software settings page shows it as its Timer1 and handles its
-    // ticks.
+    // The USB watchdog; the software settings page shows it as its Timer1 and hands its
+    // ticks to watchdogTick.
     VclTimer UsbWatchdog;
+    // Counts the ticks since the instrument was last heard: a keep-alive read after 5 of
+    // them, and after 7 the port is closed and opened again if its device is there, which
+    // picks up an adapter that was unplugged and plugged in again.
+    void watchdogTick();
 
     // Before lengthy file work: keep-alive and watchdog off, the instrument told (register
     // 30000). `resume` undoes it: both timers as they were, the keep-alive read with one
@@ -52,7 +58,10 @@ public:
 
 private:
     bool onUsb() const;
+    void reopenUsbPort();
 
     Communication& link_;
+    ConsoleWindow& window_;
+    PortSearch& search_;
     bool watchdogWasEnabled_ = false;
 };

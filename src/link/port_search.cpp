@@ -13,6 +13,7 @@
 #include "serial/link_logging.h"
 #include "serial/qt_serial_port.h"
 #include "vcl/dialogs.h"
+#include "vcl/error_boundary.h"
 
 namespace {
 
@@ -56,6 +57,17 @@ bool PortSearch::probePort(int number) const {
         return false;
     QtSerialPort probe;
     return probe.open(path) != SerialPort::OpenResult::Unavailable;
+}
+
+void PortSearch::selectPort(int number, bool usb) {
+    TComm& port = link_.Comm1;
+    port.SetPortOpen(false);
+    SetCommPort(std::uint8_t(number));
+    link_.CommPortType = usb ? 1 : 0;
+    if (!port.PortOpen())
+        runReportingErrors([&port] { port.SetPortOpen(true); });
+    window_.setButtonEnabled(ConsoleButton::SingleMeasurement, true);
+    window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, true);
 }
 
 void PortSearch::Search_Communication_Port() {

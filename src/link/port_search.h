@@ -47,6 +47,9 @@ public:
     // True when the device of port `number` can be opened now as the serial component
     // opens it: exclusively, so a port another program holds is not.
     bool probePort(int number) const;
+    // Switches the serial component to port `number`, the instrument's USB port or another
+    // link, and opens it; an open that fails is reported to the user.
+    void selectPort(int number, bool usb);
 
 private:
     void readDevices();

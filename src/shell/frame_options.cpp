@@ -19,8 +19,6 @@ namespace {
 
 // The baud-rate index that restoring defaults selects: 115200 baud.
 constexpr int RestoredBaudIndex = 7;
-constexpr int KeepAliveAfterTicks = 5;
-constexpr int ReopenAfterTicks = 7;
 constexpr std::int64_t AddressLimit = 256;
 
 // The decimal value of `text`, 0 when it holds none; large values stay large.
@@ -107,13 +105,7 @@ void TFrame_Options::applySelectedPort(SettingsFile& file) {
     const auto& substitute = form_.setup().substitutePort;
     if (!substitute || substitute->number != *port)
         file.write(Setting::Port, *port);
-    form_.Comm1.SetPortOpen(false);
-    form_.SetCommPort(std::uint8_t(*port));
-    link.CommPortType = entry.contains(QStringLiteral("USB")) ? 1 : 0;
-    if (!form_.Comm1.PortOpen())
-        runReportingErrors([this] { form_.Comm1.SetPortOpen(true); });
-    form_.ui.sSpeedButton6->setEnabled(true);
-    form_.ui.sSpeedButton4->setEnabled(true);
+    form_.Search.selectPort(*port, entry.contains(QStringLiteral("USB")));
 }
 
 void TFrame_Options::sButton2Click() {
@@ -214,41 +206,5 @@ void TFrame_Options::setAddressColor(bool valid) {
 }
 
 void TFrame_Options::Timer1Timer() {
-    Communication& link = form_.Link;
-    ++link.UsbConnCounter;
-    ++link.UsbResetcount;
-    if (link.CommPortType != 1)
-        return;
-    if (link.UsbConnCounter > KeepAliveAfterTicks) {
-        link.UsbConnCounter = 0;
-        link.ReadInstrumentCommand(link.InstrumentAddress, Register::KeepAlive,
-                                   RegisterCount::KeepAlive);
-    }
-    if (link.UsbResetcount > ReopenAfterTicks) {
-        link.UsbResetcount = 0;
-        reopenUsbPort();
-    }
-}
-
-// Closes the port and opens it again if its device is there, which picks up an adapter
-// that was unplugged and plugged in again.
-void TFrame_Options::reopenUsbPort() {
-    Communication& link = form_.Link;
-    form_.Comm1.SetPortOpen(false);
-    const bool reopened = form_.probePort(link.CommPortNumber) && [this] {
-        try {
-            form_.Comm1.SetPortOpen(true);
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }();
-    if (!reopened) {
-        form_.setStatusText(0, form_.dString[29]);
-        return;
-    }
-    form_.setStatusText(0, form_.dString[30]);
-    link.UsbConnCounter = 0;
-    link.ReadInstrumentCommand(link.InstrumentAddress, Register::KeepAlive,
-                               RegisterCount::KeepAlive);
+    form_.Supervision.watchdogTick();
 }

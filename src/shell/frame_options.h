@@ -44,7 +44,6 @@ private:
     std::array<ColorSelect*, 5> colorSelectors() const;
     void applySelectedPort(SettingsFile& file);
     void setAddressColor(bool valid);
-    void reopenUsbPort();
 
     TForm1& form_;
 };

@@ -147,11 +147,11 @@ public:
 
     TComm Comm1;
     Communication Link{Comm1};
-    LinkSupervision Supervision{Link};
+    PortSearch Search{Link, *this, *this, setup_.settingsFile, setup_.substitutePort};
+    LinkSupervision Supervision{Link, *this, Search};
     // The recording stops the measurement through the cycle, which is built after it.
     Recording recording{Link, *this, Supervision, Cycle};
     PollingCycle Cycle{Link, *this, Sampling_Data, *this, recording};
-    PortSearch Search{Link, *this, *this, setup_.settingsFile, setup_.substitutePort};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,7 @@
 #include "link/instrument_sink.h"
 #include "link/link_supervision.h"
 #include "link/polling_cycle.h"
+#include "link/port_search.h"
 #include "link/recording_sink.h"
 #include "serial/comm.h"
 #include "serial/pseudo_terminal.h"
@@ -47,6 +48,13 @@ private:
             texts.push_back(QStringLiteral("text %1").arg(entry));
         return texts;
     }();
+};
+
+class NoPortView final : public PortSearchView {
+public:
+    void showPortList(const std::vector<PortListEntry>&, int) override {}
+    void showLinkSettings(int, const QString&) override {}
+    void showRecordingRates(bool) override {}
 };
 
 class InstrumentRecord final : public InstrumentSink {
@@ -164,7 +172,10 @@ protected:
     PseudoTerminal pty;
     TComm comm;
     Communication link{comm};
-    LinkSupervision supervision{link};
+    WindowRecord window;
+    NoPortView portView;
+    PortSearch search{link, window, portView, "", std::nullopt};
+    LinkSupervision supervision{link, window, search};
 };
 
 TEST_F(LinkSupervisionTest, APauseEndsOnEveryWayOutOfAHandler) {
