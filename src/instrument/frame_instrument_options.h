@@ -2,13 +2,81 @@
 
 #include <QWidget>
 
-#include "ui_frame_instrument_options.h"
+#include <cstdint>
 
-// The instrument settings page of the Options tab.
-class TFrame_Instrument_Options : public QWidget {
+#include "instrument/input_filter.h"
+#include "instrument/instrument_settings.h"
+#include "link/instrument_sink.h"
+#include "serial/comm_types.h"
+#include "ui_frame_instrument_options.h"
+#include "vcl/vcl_timer.h"
+
+class Communication;
+class ConsoleWindow;
+class InstrumentPageHost;
+class QLineEdit;
+
+// The instrument settings page of the Options tab: the instrument's measuring settings read
+// back, edited and saved; the bus settings of a single attached instrument scanned and
+// changed; and the answers about them from the receive path.
+class TFrame_Instrument_Options : public QWidget, public InstrumentSink {
     Q_OBJECT
 public:
-    explicit TFrame_Instrument_Options(QWidget* parent) : QWidget(parent) { ui.setupUi(this); }
+    TFrame_Instrument_Options(Communication& link, ConsoleWindow& window, InstrumentPageHost& host,
+                              Instrument_SetDataType& settings, QWidget* parent);
 
     Ui::TFrame_Instrument_Options ui;
+    // One-shot timers: the scan's second rate, the change's second write. Their ticks go to
+    // Timer1Timer and Timer2Timer; the main window binds them, as it binds the buttons
+    // sButton1, sButton2, sButton3 and sButton10.
+    VclTimer Timer1;
+    VclTimer Timer2;
+
+    void sButton1Click();
+    void sButton2Click();
+    void sButton3Click();
+    void sButton4Click();
+    void sButton5Click();
+    void sButton9Click();
+    void sButton10Click();
+    void sComboBox10Change();
+    void Timer1Timer();
+    void Timer2Timer();
+
+    // The settings image into the controls, and back.
+    void Decode_Set_Data();
+    void Get_Set_Data(bool& ok);
+
+    // Each edit's key-down handler chooses the numbers it takes; KeyPress, shared by all of
+    // them, lets a key through or not. Gives false for a key that must not reach the edit.
+    void sEdit8KeyDown();
+    void sEdit9KeyDown();
+    void sEdit11KeyDown();
+    void sEdit2KeyDown();
+    void sEdit1KeyDown();
+    void sEdit10KeyDown();
+    bool KeyPress(QLineEdit& edit, char Key);
+
+    // InstrumentSink
+    void takeSettings(const SettingsAnswer& answer) override;
+    void takeOneRegister(const OneRegisterAnswer& answer) override;
+    void takeAcknowledgement(std::uint16_t writtenRegister) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectHandlers();
+    void guardEdits();
+    void keyDown(QLineEdit& edit);
+    void showFixedRanges(bool shown);
+    bool writeBusSettings(TBaudRate rateOfWrite);
+    void busSettingsChanged();
+    char decimalSeparator() const;
+
+    Communication& link_;
+    ConsoleWindow& window_;
+    InstrumentPageHost& host_;
+    Instrument_SetDataType& settings_;
+    InputRule input_{InputType::SignedDecimal, 0, 0}; // InputType, InputMin, InputMax
 };

@@ -121,11 +121,18 @@ void PollingCycle::take(const RecordingPacketAnswer& answer) {
     recording_.takePacket(answer.packet);
 }
 
+void PollingCycle::take(const OneRegisterAnswer& answer) {
+    instrument_.takeOneRegister(answer);
+}
+
 void PollingCycle::take(const Acknowledgement& answer) {
+    if (!answer.writtenRegister)
+        return;
     if (answer.writtenRegister == Register::Settings) {
         window_.setStatusText(3, window_.message(SettingsStored));
         window_.setProgress(link_.Communication_data.MaxRxByte);
     }
+    instrument_.takeAcknowledgement(*answer.writtenRegister);
 }
 
 void PollingCycle::setMeasurementStartEnabled(bool enabled) {

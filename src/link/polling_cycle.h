@@ -49,8 +49,9 @@ private:
     void take(const MeasurementAnswer& answer);
     void take(const RecordingHeaderAnswer& answer);
     void take(const RecordingPacketAnswer& answer);
+    void take(const OneRegisterAnswer& answer);
     void take(const Acknowledgement& answer);
-    // The one- and two-register answers and any other need nothing here.
+    // The two-register answers and any other need nothing here.
     template <typename Unused>
     void take(const Unused&) {}
 

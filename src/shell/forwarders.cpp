@@ -1,5 +1,6 @@
 // The main window's handlers whose work belongs to a subsystem, under the names they were
 // designed with.
+#include "instrument/frame_instrument_options.h"
 #include "link/register_map.h"
 #include "shell/main_window.h"
 
@@ -61,4 +62,28 @@ bool TForm1::probePort(int number) const {
 
 void TForm1::Norvane_Connection_Timer1Timer() {
     Supervision.Norvane_Connection_Timer1Timer();
+}
+
+void TForm1::Frame_Instrument_OptionssButton1Click() {
+    Frame_Instrument_Options->sButton1Click();
+}
+
+void TForm1::Frame_Instrument_OptionssButton2Click() {
+    Frame_Instrument_Options->sButton2Click();
+}
+
+void TForm1::Frame_Instrument_OptionssButton3Click() {
+    Frame_Instrument_Options->sButton3Click();
+}
+
+void TForm1::Frame_Instrument_OptionssButton10Click() {
+    Frame_Instrument_Options->sButton10Click();
+}
+
+void TForm1::Frame_Instrument_OptionsTimer1Timer() {
+    Frame_Instrument_Options->Timer1Timer();
+}
+
+void TForm1::Frame_Instrument_OptionsTimer2Timer() {
+    Frame_Instrument_Options->Timer2Timer();
 }

@@ -127,7 +127,8 @@ void TForm1::createFrames() {
     Frame_Test1 = new TFrame_Test(*this, ui.sPanel6);
     Frame_About1 = new TFrame_About(ui.sPanel6);
     Frame_Options = new TFrame_Options(*this, ui.sPanel6);
-    Frame_Instrument_Options = new TFrame_Instrument_Options(ui.sPanel6);
+    Frame_Instrument_Options =
+        new TFrame_Instrument_Options(Link, *this, *this, Instrument_SetData, ui.sPanel6);
     Frame_Record1 = new TFrame_Record(ui.sPanel6);
     for (QWidget* frame : std::initializer_list<QWidget*>{
              Frame_Test1, Frame_About1, Frame_Options, Frame_Instrument_Options, Frame_Record1}) {
@@ -158,9 +159,26 @@ void TForm1::connectHandlers() {
     connect(ui.sPageControl2, &QTabWidget::currentChanged, this, &TForm1::selectPage);
     ui.sPanel6->installEventFilter(this);
     connect(ui.sSpeedButton1, &QToolButton::clicked, this, &TForm1::sSpeedButton1Click);
+    connectInstrumentPage();
     connect(ui.sSpeedButton2, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
     connect(ui.sSpeedButton15, &QToolButton::clicked, this, &TForm1::sSpeedButton15Click);
     connect(sCheckBox1, &QCheckBox::clicked, this, &TForm1::sCheckBox1Click);
+}
+
+// The instrument settings page's main buttons, scan button and timers come to the main
+// window's handlers, which hand them back to the page.
+void TForm1::connectInstrumentPage() {
+    auto& page = *Frame_Instrument_Options;
+    const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
+        {page.ui.sButton1, &TForm1::Frame_Instrument_OptionssButton1Click},
+        {page.ui.sButton2, &TForm1::Frame_Instrument_OptionssButton2Click},
+        {page.ui.sButton3, &TForm1::Frame_Instrument_OptionssButton3Click},
+        {page.ui.sButton10, &TForm1::Frame_Instrument_OptionssButton10Click}};
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { runReportingErrors([this, handler] { (this->*handler)(); }); });
+    page.Timer1.SetOnTimer([this] { Frame_Instrument_OptionsTimer1Timer(); });
+    page.Timer2.SetOnTimer([this] { Frame_Instrument_OptionsTimer2Timer(); });
 }
 
 void TForm1::FormCreate() {
@@ -415,7 +433,38 @@ void TForm1::setRecordScroll(int maximum, int position) {
 }
 
 void TForm1::takeSettings(const SettingsAnswer& answer) {
-    takeSettingsImage(Instrument_SetData, answer.image);
+    Frame_Instrument_Options->takeSettings(answer);
+}
+
+void TForm1::takeOneRegister(const OneRegisterAnswer& answer) {
+    Frame_Instrument_Options->takeOneRegister(answer);
+}
+
+void TForm1::takeAcknowledgement(std::uint16_t writtenRegister) {
+    Frame_Instrument_Options->takeAcknowledgement(writtenRegister);
+}
+
+void TForm1::showRangeNames(const QStringList& voltage, const QStringList& current,
+                            int currentIndex, int voltageIndex) {
+    const auto strings = [](const QStringList& list) {
+        std::vector<std::string> names;
+        for (const QString& name : list)
+            names.push_back(name.toStdString());
+        return names;
+    };
+    RangeTexts = {strings(voltage), strings(current)};
+    ui.sComboBox4->clear();
+    ui.sComboBox4->addItems(current);
+    ui.sComboBox4->setCurrentIndex(currentIndex);
+    ui.sComboBox3->setCurrentIndex(voltageIndex);
+}
+
+// The software settings page stores the instrument's new bus settings and reopens the link
+// with them, as its save button does.
+void TForm1::useBusSettings(int baudIndex, const QString& address) {
+    Frame_Options->ui.sComboBox1->setCurrentIndex(baudIndex);
+    Frame_Options->ui.sEdit1->setText(address);
+    Frame_Options->ui.sButton2->click();
 }
 
 void TForm1::showPortList(const std::vector<PortListEntry>& entries, int selected) {

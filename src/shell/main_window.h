@@ -10,7 +10,9 @@
 #include "base/language.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
+#include "instrument/instrument_page_host.h"
 #include "instrument/instrument_settings.h"
+#include "instrument/range_labels.h"
 #include "link/communication.h"
 #include "link/console_window.h"
 #include "link/instrument_sink.h"
@@ -48,7 +50,8 @@ struct ConsoleSetup {
 class TForm1 : public QMainWindow,
                public ConsoleWindow,
                public PortSearchView,
-               public InstrumentSink {
+               public InstrumentSink,
+               public InstrumentPageHost {
     Q_OBJECT
 public:
     explicit TForm1(ConsoleSetup setup, QWidget* parent = nullptr);
@@ -108,8 +111,23 @@ public:
     void redrawRecord() override;
     void setRecordScroll(int maximum, int position) override;
 
-    // InstrumentSink
+    // The instrument settings page's buttons and timers, handed to the page.
+    void Frame_Instrument_OptionssButton1Click();
+    void Frame_Instrument_OptionssButton2Click();
+    void Frame_Instrument_OptionssButton3Click();
+    void Frame_Instrument_OptionssButton10Click();
+    void Frame_Instrument_OptionsTimer1Timer();
+    void Frame_Instrument_OptionsTimer2Timer();
+
+    // InstrumentSink: the answers go to the instrument settings page.
     void takeSettings(const SettingsAnswer& answer) override;
+    void takeOneRegister(const OneRegisterAnswer& answer) override;
+    void takeAcknowledgement(std::uint16_t writtenRegister) override;
+
+    // InstrumentPageHost
+    void showRangeNames(const QStringList& voltage, const QStringList& current, int currentIndex,
+                        int voltageIndex) override;
+    void useBusSettings(int baudIndex, const QString& address) override;
 
     // PortSearchView
     void showPortList(const std::vector<PortListEntry>& entries, int selected) override;
@@ -142,8 +160,7 @@ public:
     Instrument_SetDataType Instrument_SetData{};
     // Names of the measuring ranges shown with a measurement: the instrument settings page's
     // lists, with their design labels until the instrument reports its model.
-    RangeLabels RangeTexts{{"10 V", "25 V", "50 V", "100 V", "250 V", "500 V"},
-                           {"0     (Min)", "1", "2", "3", "4", "5   (Max)"}};
+    RangeLabels RangeTexts{voltageRangeLabels(), designCurrentRangeLabels()};
 
     TComm Comm1;
     Communication Link{Comm1};
@@ -164,6 +181,7 @@ private:
     void createStatusBar();
     void createFrames();
     void connectHandlers();
+    void connectInstrumentPage();
     void FormResize();
     void FormCloseQuery();
     void openCommandLineFile();

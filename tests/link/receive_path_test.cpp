@@ -60,7 +60,15 @@ public:
 class InstrumentRecord final : public InstrumentSink {
 public:
     void takeSettings(const SettingsAnswer& answer) override { settings.push_back(answer); }
+    void takeOneRegister(const OneRegisterAnswer& answer) override {
+        oneRegister.push_back(answer);
+    }
+    void takeAcknowledgement(std::uint16_t writtenRegister) override {
+        acknowledged.push_back(writtenRegister);
+    }
     std::vector<SettingsAnswer> settings;
+    std::vector<OneRegisterAnswer> oneRegister;
+    std::vector<std::uint16_t> acknowledged;
 };
 
 class RecordingRecord final : public RecordingSink {
@@ -110,6 +118,9 @@ TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {
     cycle.takeFrame(readAnswer(28, 0x22));
     ASSERT_EQ(instrument.settings.size(), 1u);
     EXPECT_EQ(instrument.settings[0].image[27], 0x22);
+    cycle.takeFrame(readAnswer(2, 0x01));
+    ASSERT_EQ(instrument.oneRegister.size(), 1u);
+    EXPECT_EQ(instrument.oneRegister[0].slave, 1);
     cycle.takeFrame(readAnswer(20, 0));
     Bytes packet = readAnswer(4104, 0);
     packet[3] = 6; // packet number, low byte first
@@ -126,6 +137,7 @@ TEST_F(ReceivePathTest, OnlyTheSettingsAcknowledgementIsReported) {
     cycle.takeFrame(withCrc({1, 9, 13, 0xD0, 0x07}));
     EXPECT_EQ(window.status[3], "text 15");
     EXPECT_EQ(window.progress, 33);
+    EXPECT_EQ(instrument.acknowledged, (std::vector<std::uint16_t>{36, 2000}));
 }
 
 TEST_F(ReceivePathTest, DamagedBytesFailTheCheckAndStopARecording) {

@@ -1,0 +1,368 @@
+#include "instrument/frame_instrument_options.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QThread>
+#include <QValidator>
+
+#include "instrument/instrument_page_host.h"
+#include "instrument/range_labels.h"
+#include "instrument/settings_form.h"
+#include "link/communication.h"
+#include "link/console_window.h"
+#include "serial/comm.h"
+#include "vcl/dialogs.h"
+#include "vcl/error_boundary.h"
+
+namespace {
+
+constexpr int ScanInterval = 250;
+constexpr int ChangeInterval = 200;
+constexpr unsigned long ChangeWaitMs = 8;
+// The recording page's current-range list shows this entry after every read-back.
+constexpr int RecordingCurrentRange = 4;
+// The software settings page's baud list: 19200 and 115200.
+constexpr int ConsoleBaud19200 = 3;
+constexpr int ConsoleBaud115200 = 7;
+
+// Message entries of the language files.
+constexpr std::size_t DefaultsRestored = 0;
+constexpr std::size_t ReadingSettings = 1;
+constexpr std::size_t Scanning = 2;
+constexpr std::size_t SavingStatus = 3;
+constexpr std::size_t Sending = 4;
+constexpr std::size_t Synchronised = 5;
+constexpr std::size_t SlaveAt19200 = 11;
+constexpr std::size_t SlaveAt115200 = 12;
+constexpr std::size_t SlaveAddress = 13;
+constexpr std::size_t SettingsStored = 15;
+constexpr std::size_t BusChanged = 16;
+constexpr std::size_t BusChangedStatus = 17;
+
+constexpr InputRule PhaseRule{InputType::SignedDecimal, -30, 30};
+constexpr InputRule RatioRule{InputType::SignedDecimal, -100000, 100000};
+constexpr InputRule CrossoverRule{InputType::UnsignedInteger, 0, 500};
+constexpr InputRule StopTimeRule{InputType::UnsignedInteger, 0, 100'000'000};
+constexpr InputRule AddressRule{InputType::UnsignedInteger, 1, 255};
+
+QStringList texts(const std::vector<std::string>& labels) {
+    QStringList list;
+    for (const std::string& label : labels)
+        list.append(QString::fromStdString(label));
+    return list;
+}
+
+QStringList itemsOf(const QComboBox& list) {
+    QStringList items;
+    for (int k = 0; k < list.count(); ++k)
+        items.append(list.itemText(k));
+    return items;
+}
+
+// Whole texts (pastes, insertions inside the text) follow the rule the keys follow.
+class RuleValidator : public QValidator {
+public:
+    RuleValidator(InputRule rule, char decimalSeparator, QObject* parent)
+        : QValidator(parent), rule_(rule), decimalSeparator_(decimalSeparator) {}
+
+    State validate(QString& input, int&) const override {
+        return acceptsText(rule_, input.toStdString(), decimalSeparator_) ? Acceptable : Invalid;
+    }
+
+private:
+    InputRule rule_;
+    char decimalSeparator_;
+};
+
+} // namespace
+
+TFrame_Instrument_Options::TFrame_Instrument_Options(Communication& link, ConsoleWindow& window,
+                                                     InstrumentPageHost& host,
+                                                     Instrument_SetDataType& settings,
+                                                     QWidget* parent)
+    : QWidget(parent), link_(link), window_(window), host_(host), settings_(settings) {
+    ui.setupUi(this);
+    for (auto [timer, interval] : {std::pair{&Timer1, ScanInterval}, {&Timer2, ChangeInterval}}) {
+        timer->SetEnabled(false);
+        timer->SetInterval(interval);
+    }
+    connectHandlers();
+    guardEdits();
+}
+
+void TFrame_Instrument_Options::connectHandlers() {
+    const auto guarded = [this](void (TFrame_Instrument_Options::*handler)()) {
+        return [this, handler] { runReportingErrors([this, handler] { (this->*handler)(); }); };
+    };
+    connect(ui.sButton4, &QPushButton::clicked, this,
+            guarded(&TFrame_Instrument_Options::sButton4Click));
+    connect(ui.sButton5, &QPushButton::clicked, this,
+            guarded(&TFrame_Instrument_Options::sButton5Click));
+    connect(ui.sButton9, &QPushButton::clicked, this,
+            guarded(&TFrame_Instrument_Options::sButton9Click));
+    for (QComboBox* list : {ui.sComboBox10, ui.sComboBox7})
+        connect(list, &QComboBox::activated, this,
+                guarded(&TFrame_Instrument_Options::sComboBox10Change));
+}
+
+char TFrame_Instrument_Options::decimalSeparator() const {
+    const QString separator = QLocale::system().decimalPoint();
+    return separator.size() == 1 ? separator[0].toLatin1() : '.';
+}
+
+// Every edit with a key-down handler runs the key filter, and its validator holds whole
+// texts to the same rule.
+void TFrame_Instrument_Options::guardEdits() {
+    const std::pair<QLineEdit*, InputRule> edits[] = {
+        {ui.sEdit8, PhaseRule},   {ui.sEdit5, PhaseRule},     {ui.sEdit9, RatioRule},
+        {ui.sEdit11, RatioRule},  {ui.sEdit2, CrossoverRule}, {ui.sEdit1, StopTimeRule},
+        {ui.sEdit10, AddressRule}};
+    for (const auto& [edit, rule] : edits) {
+        edit->installEventFilter(this);
+        edit->setValidator(new RuleValidator(rule, decimalSeparator(), edit));
+    }
+}
+
+void TFrame_Instrument_Options::sEdit8KeyDown() {
+    input_ = PhaseRule;
+}
+
+void TFrame_Instrument_Options::sEdit9KeyDown() {
+    input_ = RatioRule;
+}
+
+void TFrame_Instrument_Options::sEdit11KeyDown() {
+    input_ = RatioRule;
+}
+
+void TFrame_Instrument_Options::sEdit2KeyDown() {
+    input_ = CrossoverRule;
+}
+
+void TFrame_Instrument_Options::sEdit1KeyDown() {
+    input_ = StopTimeRule;
+}
+
+void TFrame_Instrument_Options::sEdit10KeyDown() {
+    input_ = AddressRule;
+}
+
+void TFrame_Instrument_Options::keyDown(QLineEdit& edit) {
+    const std::pair<QLineEdit*, void (TFrame_Instrument_Options::*)()> handlers[] = {
+        {ui.sEdit8, &TFrame_Instrument_Options::sEdit8KeyDown},
+        {ui.sEdit5, &TFrame_Instrument_Options::sEdit8KeyDown},
+        {ui.sEdit9, &TFrame_Instrument_Options::sEdit9KeyDown},
+        {ui.sEdit11, &TFrame_Instrument_Options::sEdit11KeyDown},
+        {ui.sEdit2, &TFrame_Instrument_Options::sEdit2KeyDown},
+        {ui.sEdit1, &TFrame_Instrument_Options::sEdit1KeyDown},
+        {ui.sEdit10, &TFrame_Instrument_Options::sEdit10KeyDown}};
+    for (const auto& [owner, handler] : handlers)
+        if (owner == &edit)
+            (this->*handler)();
+}
+
+bool TFrame_Instrument_Options::KeyPress(QLineEdit& edit, char Key) {
+    const KeyVerdict verdict =
+        filterKey(input_, edit.text().toStdString(), Key, decimalSeparator());
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Text, verdict.inRange ? QApplication::palette().color(QPalette::Text)
+                                                     : QColor(Qt::red));
+    edit.setPalette(palette);
+    return verdict.accepted;
+}
+
+bool TFrame_Instrument_Options::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && event->type() == QEvent::KeyPress) {
+        keyDown(*edit);
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        // Keys without a character (arrows, Delete, Home...) are not typed characters.
+        const bool typed = text.size() == 1 && text[0].unicode() < 0x80 &&
+                           (text[0].isPrint() || text[0] == QChar(u'\b'));
+        if (typed && !KeyPress(*edit, char(text[0].toLatin1())))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrame_Instrument_Options::showFixedRanges(bool shown) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui.sLabel21, ui.sLabel23, ui.sComboBox3, ui.sComboBox5})
+        control->setVisible(shown);
+}
+
+void TFrame_Instrument_Options::sButton1Click() {
+    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
+                                RegisterCount::SettingsRead);
+    window_.setStatusText(0, window_.message(ReadingSettings));
+}
+
+void TFrame_Instrument_Options::sButton2Click() {
+    bool ok = false;
+    Get_Set_Data(ok);
+    if (!ok)
+        return;
+    ui.sLabel42->setText(window_.message(SavingStatus));
+    window_.setStatusText(0, window_.message(Sending));
+    link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::Settings,
+                                   writeImage(settings_));
+}
+
+// Controls only; nothing is sent and the slope switch keeps its value.
+void TFrame_Instrument_Options::sButton3Click() {
+    ui.sEdit8->setText(QStringLiteral("0"));
+    ui.sEdit9->setText(QStringLiteral("1"));
+    ui.sEdit11->setText(QStringLiteral("1"));
+    ui.sComboBox1->setCurrentIndex(0);
+    ui.sComboBox2->setCurrentIndex(9);
+    ui.sComboBox11->setCurrentIndex(2);
+    ui.sComboBox10->setCurrentIndex(0);
+    ui.sComboBox3->setCurrentIndex(3);
+    ui.sComboBox5->setCurrentIndex(3);
+    ui.sEdit1->setText(QStringLiteral("0"));
+    ui.sEdit2->setText(QStringLiteral("0"));
+    ui.sLabel42->setText(window_.message(DefaultsRestored));
+    showFixedRanges(false);
+}
+
+void TFrame_Instrument_Options::sButton4Click() {
+    const std::uint8_t speed[2] = {std::uint8_t(ui.sComboBox6->currentIndex()), 0};
+    link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::ResponseSpeed, speed);
+}
+
+void TFrame_Instrument_Options::sButton5Click() {
+    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::ResponseSpeed,
+                                RegisterCount::OneRegister);
+}
+
+void TFrame_Instrument_Options::sComboBox10Change() {
+    showFixedRanges(ui.sComboBox10->currentIndex() != 0);
+}
+
+// The scan asks slave address 0, which reaches the single attached instrument whatever its
+// address, at 19200 baud and, unanswered, at 115200.
+void TFrame_Instrument_Options::sButton10Click() {
+    link_.Comm1.SetBaudRate(TBaudRate::br19200);
+    link_.ReadInstrumentCommand(BroadcastAddress, Register::BusSettings,
+                                RegisterCount::OneRegister);
+    Timer1.SetEnabled(true);
+    ui.sLabel1->setText(window_.message(Scanning));
+    ui.sLabel3->clear();
+}
+
+void TFrame_Instrument_Options::Timer1Timer() {
+    Timer1.SetEnabled(false);
+    link_.Comm1.SetBaudRate(TBaudRate::br115200);
+    link_.ReadInstrumentCommand(BroadcastAddress, Register::BusSettings,
+                                RegisterCount::OneRegister);
+}
+
+// Writes the new address and baud code at `rateOfWrite`, then switches the console's link
+// to the new rate. Gives false, sending nothing, for an empty or zero address.
+bool TFrame_Instrument_Options::writeBusSettings(TBaudRate rateOfWrite) {
+    bool number = false;
+    const int address = ui.sEdit10->text().trimmed().toInt(&number);
+    if (!number || address == 0)
+        return false;
+    const auto code = BusBaudCode(ui.sComboBox4->currentIndex() == 0 ? 0 : 1);
+    link_.Comm1.SetBaudRate(rateOfWrite);
+    const std::uint8_t value[2] = {std::uint8_t(address), std::uint8_t(code)};
+    link_.WriteInstrumentBlockByte(BroadcastAddress, Register::BusSettings, value);
+    QThread::msleep(ChangeWaitMs);
+    link_.Comm1.SetBaudRate(code == BusBaudCode::Baud19200 ? TBaudRate::br19200
+                                                           : TBaudRate::br115200);
+    return true;
+}
+
+void TFrame_Instrument_Options::sButton9Click() {
+    if (writeBusSettings(TBaudRate::br19200))
+        Timer2.SetEnabled(true);
+}
+
+void TFrame_Instrument_Options::Timer2Timer() {
+    Timer2.SetEnabled(false);
+    writeBusSettings(TBaudRate::br115200);
+}
+
+void TFrame_Instrument_Options::Decode_Set_Data() {
+    const SettingsForm form = formOf(settings_, decimalSeparator());
+    ui.sEdit8->setText(QString::fromStdString(form.ctDelay));
+    ui.sEdit9->setText(QString::fromStdString(form.ct));
+    ui.sEdit11->setText(QString::fromStdString(form.pt));
+    ui.sComboBox1->setCurrentIndex(form.thd);
+    ui.sComboBox2->setCurrentIndex(form.smoothing);
+    ui.sComboBox11->setCurrentIndex(form.trigger);
+    ui.sComboBox10->setCurrentIndex(form.rangeMode);
+    ui.sComboBox3->setCurrentIndex(form.voltageRange);
+    ui.sComboBox5->setCurrentIndex(form.currentRange);
+    ui.sEdit1->setText(QString::fromStdString(form.stopTime));
+    ui.sEdit2->setText(QString::fromStdString(form.crossover));
+    ui.sComboBox7->setCurrentIndex(form.slope);
+    ui.sComboBox5->clear();
+    ui.sComboBox5->addItems(texts(currentRangeLabels(settings_.MODEL)));
+    ui.sComboBox5->setCurrentIndex(form.currentRange);
+    ui.sComboBox3->setCurrentIndex(form.voltageRange);
+    host_.showRangeNames(itemsOf(*ui.sComboBox3), itemsOf(*ui.sComboBox5), RecordingCurrentRange,
+                         ui.sComboBox3->currentIndex());
+    showFixedRanges(ui.sComboBox10->currentIndex() != 0);
+    ui.sLabel42->setText(window_.message(Synchronised));
+    window_.setStatusText(0, window_.message(Synchronised));
+}
+
+void TFrame_Instrument_Options::Get_Set_Data(bool& ok) {
+    SettingsForm form;
+    form.ctDelay = ui.sEdit8->text().toStdString();
+    form.ct = ui.sEdit9->text().toStdString();
+    form.pt = ui.sEdit11->text().toStdString();
+    form.crossover = ui.sEdit2->text().toStdString();
+    form.stopTime = ui.sEdit1->text().toStdString();
+    form.trigger = ui.sComboBox11->currentIndex();
+    form.thd = ui.sComboBox1->currentIndex();
+    form.smoothing = ui.sComboBox2->currentIndex();
+    form.slope = ui.sComboBox7->currentIndex();
+    form.rangeMode = ui.sComboBox10->currentIndex();
+    form.voltageRange = ui.sComboBox3->currentIndex();
+    form.currentRange = ui.sComboBox5->currentIndex();
+    for (const std::size_t problem : formProblems(form, decimalSeparator()))
+        showInformation(window_.message(problem));
+    const std::optional<Instrument_SetDataType> filled =
+        settingsOf(form, settings_, decimalSeparator());
+    ok = filled.has_value();
+    if (ok)
+        settings_ = *filled;
+}
+
+void TFrame_Instrument_Options::takeSettings(const SettingsAnswer& answer) {
+    takeSettingsImage(settings_, answer.image);
+    Decode_Set_Data();
+}
+
+// Address 0 answers the bus-settings scan; the instrument's own address answers the
+// response-speed read. One answer may be both.
+void TFrame_Instrument_Options::takeOneRegister(const OneRegisterAnswer& answer) {
+    if (answer.slave == BroadcastAddress) {
+        ui.sLabel1->setText(window_.message(answer.data[1] != 0 ? SlaveAt115200 : SlaveAt19200));
+        ui.sLabel3->setText(window_.message(SlaveAddress) + QString::number(answer.data[0]));
+        Timer1.SetEnabled(false);
+    }
+    if (answer.slave == link_.InstrumentAddress)
+        ui.sComboBox6->setCurrentIndex(answer.data[0]);
+}
+
+void TFrame_Instrument_Options::takeAcknowledgement(std::uint16_t writtenRegister) {
+    if (writtenRegister == Register::Settings)
+        ui.sLabel42->setText(window_.message(SettingsStored));
+    else if (writtenRegister == Register::BusSettings)
+        busSettingsChanged();
+}
+
+void TFrame_Instrument_Options::busSettingsChanged() {
+    Timer2.SetEnabled(false);
+    host_.useBusSettings(ui.sComboBox4->currentIndex() == 0 ? ConsoleBaud19200 : ConsoleBaud115200,
+                         ui.sEdit10->text());
+    ui.sLabel1->clear();
+    ui.sLabel3->clear();
+    showInformation(window_.message(BusChanged));
+    window_.setStatusText(3, window_.message(BusChangedStatus));
+}
