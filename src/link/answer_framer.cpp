@@ -69,10 +69,12 @@ AnswerFramer::Cut AnswerFramer::cutAt(std::size_t start, bool mayWait) const {
     const auto lengths = answerLengths(pending_[start + 1]);
     std::size_t shortestTaken = 0;
     bool mayComplete = false;
+    // Only reads are awaited by length: a write's acknowledgement is taken as it comes.
     std::vector<std::size_t> awaited;
-    for (const std::size_t length : expected_)
-        if (std::find(lengths.begin(), lengths.end(), length) != lengths.end())
-            awaited.push_back(length);
+    if (pending_[start + 1] == FunctionCode::Read)
+        for (const std::size_t length : expected_)
+            if (std::find(lengths.begin(), lengths.end(), length) != lengths.end())
+                awaited.push_back(length);
     std::sort(awaited.rbegin(), awaited.rend());
     for (const std::size_t length : awaited) {
         if (length > available) {

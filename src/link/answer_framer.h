@@ -21,7 +21,7 @@ public:
 
     void setAddresses(std::vector<std::uint8_t> addresses) { addresses_ = std::move(addresses); }
 
-    // The lengths of the answers awaited (the answer to the last request, and a recording
+    // The lengths of the read answers awaited (the answer to the last read, and a recording
     // packet while a recording runs). An answer of one of them is preferred to a shorter one
     // whose CRC matches by chance on its first bytes: the shorter one is taken only once
     // the awaited length cannot be the frame (its bytes are there and the CRC fails, or the

@@ -159,4 +159,13 @@ TEST(AnswerFramer, AShorterAnswerIsTakenOnceTheAwaitedOneCannotBeTheFrame) {
               (Strings{"answer 25", "answer 4109"}));
 }
 
+// An acknowledgement is no read: the length of an awaited read does not hold it back.
+TEST(AnswerFramer, AnAcknowledgementIsTakenAsItComes) {
+    AnswerFramer framer({1, 0});
+    framer.expect({9});
+    const auto pieces = framer.add(acknowledge(8000));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_TRUE(pieces[0].intact);
+}
+
 } // namespace
