@@ -3,6 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cstring>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
 #include "base/number_text.h"
 #include "instrument/frame_instrument_options.h"
 #include "instrument/range_labels.h"
@@ -182,5 +188,53 @@ INSTANTIATE_TEST_SUITE_P(Rates, BusChange,
                          [](const testing::TestParamInfo<ChangeCase>& test) {
                              return std::string(test.param.name);
                          });
+
+// Keys and pastes reach an edit only as far as its rule allows; a key that would leave the
+// range turns the text red.
+TEST_F(InstrumentPageTest, EditsTakeOnlyNumbersOfTheirKindAndRange) {
+    start();
+    QLineEdit& address = *page().ui.sEdit10;
+    address.setText("25");
+    address.setFocus();
+    address.end(false);
+    QTest::keyClick(&address, Qt::Key_6);
+    EXPECT_EQ(address.text(), "25");
+    EXPECT_EQ(address.palette().color(QPalette::Text), QColor(Qt::red));
+    QTest::keyClick(&address, Qt::Key_5);
+    EXPECT_EQ(address.text(), "255");
+    EXPECT_NE(address.palette().color(QPalette::Text), QColor(Qt::red));
+
+    QLineEdit& crossover = *page().ui.sEdit2;
+    crossover.clear();
+    QTest::keyClick(&crossover, Qt::Key_Minus);
+    EXPECT_EQ(crossover.text(), "");
+    QApplication::clipboard()->setText("600");
+    crossover.paste();
+    EXPECT_EQ(crossover.text(), "");
+    QApplication::clipboard()->setText("450");
+    crossover.paste();
+    EXPECT_EQ(crossover.text(), "450");
+}
+
+// Indices the lists do not hold select nothing there and change nothing else; an unknown
+// model gives the seven generic current ranges.
+TEST_F(InstrumentPageTest, ASettingsAnswerOutsideTheListsSelectsNothingThere) {
+    start();
+    Instrument_SetDataType settings{};
+    settings.CT = 3;
+    settings.Trigger = 17;
+    settings.LockRangeAmpBand = 9;
+    settings.LockRangeVolBand = 2;
+    settings.MODEL = 7;
+    SettingsAnswer answer;
+    std::memcpy(answer.image.data(), &settings, answer.image.size());
+    console->takeSettings(answer);
+    auto& ui = page().ui;
+    EXPECT_EQ(ui.sComboBox11->currentIndex(), -1);
+    EXPECT_EQ(ui.sComboBox5->currentIndex(), -1);
+    EXPECT_EQ(itemsOf(*ui.sComboBox5), texts(currentRangeLabels(7)));
+    EXPECT_EQ(ui.sComboBox3->currentText(), "50 V");
+    EXPECT_EQ(ui.sEdit9->text(), "3");
+}
 
 } // namespace
