@@ -189,6 +189,19 @@ INSTANTIATE_TEST_SUITE_P(Rates, BusChange,
                              return std::string(test.param.name);
                          });
 
+// The hidden response-speed controls write and read register 8002.
+TEST_F(InstrumentPageTest, TheResponseSpeedIsWrittenAndReadBack) {
+    connect();
+    auto& ui = page().ui;
+    ui.sComboBox6->setCurrentIndex(2);
+    instrument->forget();
+    ui.sButton4->click();
+    ASSERT_TRUE(runUntil([&] { return instrument->count("write 1 8002 02 00") == 1; }));
+    ui.sComboBox6->setCurrentIndex(0);
+    ui.sButton5->click();
+    EXPECT_TRUE(runUntil([&] { return ui.sComboBox6->currentIndex() == 2; }));
+}
+
 // Keys and pastes reach an edit only as far as its rule allows; a key that would leave the
 // range turns the text red.
 TEST_F(InstrumentPageTest, EditsTakeOnlyNumbersOfTheirKindAndRange) {
