@@ -6,7 +6,7 @@
 
 #include "instrument/input_filter.h"
 #include "instrument/instrument_settings.h"
-#include "link/instrument_sink.h"
+#include "link/answer_decoder.h"
 #include "serial/comm_types.h"
 #include "ui_frame_instrument_options.h"
 #include "vcl/vcl_timer.h"
@@ -19,7 +19,7 @@ class QLineEdit;
 // The instrument settings page of the Options tab: the instrument's measuring settings read
 // back, edited and saved; the bus settings of a single attached instrument scanned and
 // changed; and the answers about them from the receive path.
-class TFrame_Instrument_Options : public QWidget, public InstrumentSink {
+class TFrame_Instrument_Options : public QWidget {
     Q_OBJECT
 public:
     TFrame_Instrument_Options(Communication& link, ConsoleWindow& window, InstrumentPageHost& host,
@@ -57,10 +57,10 @@ public:
     void sEdit10KeyDown();
     bool KeyPress(QLineEdit& edit, char Key);
 
-    // InstrumentSink
-    void takeSettings(const SettingsAnswer& answer) override;
-    void takeOneRegister(const OneRegisterAnswer& answer) override;
-    void takeAcknowledgement(std::uint16_t writtenRegister) override;
+    // The answers about the instrument's settings, from the receive path.
+    void takeSettings(const SettingsAnswer& answer);
+    void takeOneRegister(const OneRegisterAnswer& answer);
+    void takeAcknowledgement(std::uint16_t writtenRegister);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -30,6 +30,11 @@ public:
     std::int32_t WriteInstrumentBlockByte(std::uint8_t Address, std::uint16_t DataAddress,
                                           std::span<const std::uint8_t> Data);
 
+    // The first register of the last request sent (bytes 2-3, high byte first).
+    std::uint16_t lastRequestRegister() const {
+        return std::uint16_t(SentBuff[2] << 8 | SentBuff[3]);
+    }
+
     TComm& Comm1;
     SendBuffer SentBuff{};
     CommunicationType Communication_data{};

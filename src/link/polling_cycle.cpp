@@ -125,6 +125,13 @@ void PollingCycle::take(const OneRegisterAnswer& answer) {
     instrument_.takeOneRegister(answer);
 }
 
+// Only the read of the stored phase correction is answered with two registers that mean
+// something here; the keep-alive's answer is ignored.
+void PollingCycle::take(const TwoRegisterAnswer& answer) {
+    if (link_.lastRequestRegister() == Register::AngleCalibration)
+        instrument_.takeStoredAngle(answer);
+}
+
 void PollingCycle::take(const Acknowledgement& answer) {
     if (!answer.writtenRegister)
         return;

@@ -50,8 +50,9 @@ private:
     void take(const RecordingHeaderAnswer& answer);
     void take(const RecordingPacketAnswer& answer);
     void take(const OneRegisterAnswer& answer);
+    void take(const TwoRegisterAnswer& answer);
     void take(const Acknowledgement& answer);
-    // The two-register answers and any other need nothing here.
+    // Any other answer needs nothing here.
     template <typename Unused>
     void take(const Unused&) {}
 

@@ -32,6 +32,11 @@ void TForm1::sSpeedButton23Click() {
                                  PointerStopIntegration);
 }
 
+void TForm1::sSpeedButton5Click() {
+    Form2->show();
+    Form2->raise();
+}
+
 void TForm1::sSpeedButton25Click() {
     recording.sSpeedButton25Click();
 }

@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QScreen>
 
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <sys/prctl.h>
 
 #include "link/port_discovery.h"
@@ -36,6 +38,28 @@ protected:
 private:
     const QElapsedTimer& sinceStart_;
 };
+
+const char* const Usage =
+    "Usage: voltrane [--simulate] [--calibrate] [file.vtm | file.vtr]\n"
+    "\n"
+    "  --simulate    run with the simulated instrument as the connected instrument, for\n"
+    "                this run only (nothing of it is written to the settings)\n"
+    "  --calibrate   show the calibration console beside the main window at start (service)\n"
+    "  --help        show this text\n"
+    "\n"
+    "A measurement file (.vtm) or record file (.vtr) named on the command line is opened.\n";
+
+// Shows `window` to the right of `beside` where the screen has room, else over it.
+void showBeside(QWidget& window, const QWidget& beside) {
+    const QRect available = beside.screen()->availableGeometry();
+    const QRect frame = beside.frameGeometry();
+    QPoint place(frame.right() + 1, frame.top());
+    if (place.x() + window.width() > available.right())
+        place = frame.center() - window.rect().center();
+    window.move(place);
+    window.show();
+    window.raise();
+}
 
 // The port number the simulated instrument takes for the run: outside the ranges of the
 // system's own devices.
@@ -78,6 +102,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // The help needs no display.
+    for (int k = 1; k < argc; ++k)
+        if (std::string_view(argv[k]) == "--help") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication application(argc, argv);
@@ -88,9 +118,12 @@ int main(int argc, char** argv) {
     setup.settingsFile = prepareSettingsFile(folder).string();
     setup.languageFolder = languageFolder(folder).string();
     bool simulate = false;
+    bool calibrate = false;
     for (const QString& argument : application.arguments().mid(1)) {
         if (argument == QStringLiteral("--simulate"))
             simulate = true;
+        else if (argument == QStringLiteral("--calibrate"))
+            calibrate = true;
         else
             setup.arguments.push_back(argument.toStdString());
     }
@@ -108,5 +141,7 @@ int main(int argc, char** argv) {
     FirstPaintReporter firstPaint(sinceStart);
     application.installEventFilter(&firstPaint);
     TForm1 Form1(std::move(setup));
+    if (calibrate)
+        showBeside(*Form1.Form2, Form1);
     return application.exec();
 }

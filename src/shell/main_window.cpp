@@ -17,6 +17,7 @@
 #include "display/measurement_page.h"
 #include "display/qt_canvas.h"
 #include "files/measurement_file.h"
+#include "instrument/calibration.h"
 #include "instrument/frame_instrument_options.h"
 #include "record/frame_record.h"
 #include "record/record_file.h"
@@ -63,6 +64,7 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
     ui.sComboBox2->setEditText(QStringLiteral("5 S"));
     createStatusBar();
     createFrames();
+    Form2 = std::make_unique<TForm2>(Link, *this);
 
     Timer_UpdataDisplay.SetEnabled(false);
     Timer_UpdataDisplay.SetInterval(150);
@@ -151,6 +153,7 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton7, &TForm1::sSpeedButton7Click},
         {ui.sSpeedButton9, &TForm1::sSpeedButton9Click},
         {ui.sSpeedButton23, &TForm1::sSpeedButton23Click},
+        {ui.sSpeedButton5, &TForm1::sSpeedButton5Click},
         {ui.sSpeedButton25, &TForm1::sSpeedButton25Click}};
     for (const auto& [button, handler] : measureButtons)
         connect(button, &QToolButton::clicked, this,
@@ -442,6 +445,31 @@ void TForm1::takeOneRegister(const OneRegisterAnswer& answer) {
 
 void TForm1::takeAcknowledgement(std::uint16_t writtenRegister) {
     Frame_Instrument_Options->takeAcknowledgement(writtenRegister);
+}
+
+void TForm1::takeStoredAngle(const TwoRegisterAnswer& answer) {
+    Form2->showStoredAngle(floatOfRegisters(answer.data));
+}
+
+void TForm1::startSingleMeasurement() {
+    sSpeedButton6Click();
+}
+
+void TForm1::startContinuousMeasurement() {
+    sSpeedButton4Click();
+}
+
+void TForm1::stopMeasurement() {
+    sSpeedButton8Click();
+}
+
+void TForm1::saveInstrumentDefaults() {
+    Frame_Instrument_Options->ui.sButton3->click();
+    Frame_Instrument_Options->ui.sButton2->click();
+}
+
+const SamplingDataType& TForm1::measurementShown() const {
+    return Sampling_Data;
 }
 
 void TForm1::showRangeNames(const QStringList& voltage, const QStringList& current,

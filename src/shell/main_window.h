@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/language.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
+#include "instrument/calibration_console.h"
 #include "instrument/instrument_page_host.h"
 #include "instrument/instrument_settings.h"
 #include "instrument/range_labels.h"
@@ -51,7 +53,8 @@ class TForm1 : public QMainWindow,
                public ConsoleWindow,
                public PortSearchView,
                public InstrumentSink,
-               public InstrumentPageHost {
+               public InstrumentPageHost,
+               public CalibrationHost {
     Q_OBJECT
 public:
     explicit TForm1(ConsoleSetup setup, QWidget* parent = nullptr);
@@ -84,6 +87,8 @@ public:
     void sSpeedButton7Click();
     void sSpeedButton9Click();
     void sSpeedButton23Click();
+    // Shows the calibration console, not modal.
+    void sSpeedButton5Click();
     // Record page
     void sSpeedButton25Click();
 
@@ -123,6 +128,14 @@ public:
     void takeSettings(const SettingsAnswer& answer) override;
     void takeOneRegister(const OneRegisterAnswer& answer) override;
     void takeAcknowledgement(std::uint16_t writtenRegister) override;
+    void takeStoredAngle(const TwoRegisterAnswer& answer) override;
+
+    // CalibrationHost
+    void startSingleMeasurement() override;
+    void startContinuousMeasurement() override;
+    void stopMeasurement() override;
+    void saveInstrumentDefaults() override;
+    const SamplingDataType& measurementShown() const override;
 
     // InstrumentPageHost
     void showRangeNames(const QStringList& voltage, const QStringList& current, int currentIndex,
@@ -169,6 +182,8 @@ public:
     // The recording stops the measurement through the cycle, which is built after it.
     Recording recording{Link, *this, Supervision, Cycle};
     PollingCycle Cycle{Link, *this, Sampling_Data, *this, recording};
+    // The calibration console: a window of its own, hidden until shown.
+    std::unique_ptr<TForm2> Form2;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

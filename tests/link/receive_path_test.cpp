@@ -66,8 +66,10 @@ public:
     void takeAcknowledgement(std::uint16_t writtenRegister) override {
         acknowledged.push_back(writtenRegister);
     }
+    void takeStoredAngle(const TwoRegisterAnswer& answer) override { angles.push_back(answer); }
     std::vector<SettingsAnswer> settings;
     std::vector<OneRegisterAnswer> oneRegister;
+    std::vector<TwoRegisterAnswer> angles;
     std::vector<std::uint16_t> acknowledged;
 };
 
@@ -121,6 +123,14 @@ TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {
     cycle.takeFrame(readAnswer(2, 0x01));
     ASSERT_EQ(instrument.oneRegister.size(), 1u);
     EXPECT_EQ(instrument.oneRegister[0].slave, 1);
+    // Two registers mean the stored phase correction only after its read.
+    cycle.takeFrame(readAnswer(4, 0x33));
+    EXPECT_TRUE(instrument.angles.empty());
+    link.SentBuff[2] = 2116 >> 8;
+    link.SentBuff[3] = 2116 & 0xFF;
+    cycle.takeFrame(readAnswer(4, 0x33));
+    ASSERT_EQ(instrument.angles.size(), 1u);
+    EXPECT_EQ(instrument.angles[0].data[3], 0x33);
     cycle.takeFrame(readAnswer(20, 0));
     Bytes packet = readAnswer(4104, 0);
     packet[3] = 6; // packet number, low byte first
