@@ -3,6 +3,7 @@
 #include <ctime>
 #include <ostream>
 
+#include "base/case_names.h"
 #include "base/date_time.h"
 
 // Global, so that GoogleTest finds it for CivilDateTime values in failure messages.
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateTimeCase{"milliseconds before the base day",
                      {1899, 12, 29, 12, 34, 56, 789},
                      -1.5242683912037038},
-        DateTimeCase{"a century before", {1800, 1, 1, 12, 0, 0, 0}, -36522.5}));
+        DateTimeCase{"a century before", {1800, 1, 1, 12, 0, 0, 0}, -36522.5}),
+    byWhat);
 
 struct DecodeCase {
     const char* what;
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"0.4 ms before midnight, before the base day",
                    -2.9999999953703704,
                    {1899, 12, 29, 0, 0, 0, 0}},
-        DecodeCase{"0.4 ms before the base day", -1.9999999953703704, {1899, 12, 30, 0, 0, 0, 0}}));
+        DecodeCase{"0.4 ms before the base day", -1.9999999953703704, {1899, 12, 30, 0, 0, 0, 0}}),
+    byWhat);
 
 // The local date-time at the start of the current second. Not time(nullptr): that may read a
 // coarse clock a few milliseconds behind, still in the previous second just after one turns.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/case_names.h"
 #include "base/file_image.h"
 #include "base/temporary_folder.h"
 
@@ -31,6 +33,16 @@ struct ExtensionCase {
 
 void PrintTo(const ExtensionCase& c, std::ostream* out) {
     *out << '"' << c.name << "\" + \"" << c.extension << '"';
+}
+
+// The name with its points as '_', then the extension: "run_vtr_With_vtr", "Empty_With_vtr".
+std::string extensionCaseName(const testing::TestParamInfo<ExtensionCase>& info) {
+    std::string name = *info.param.name == '\0' ? "Empty" : info.param.name;
+    if (name.starts_with('.'))
+        name = "Point" + name;
+    name += "_With" + std::string(info.param.extension);
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
 }
 
 class WithExtension : public testing::TestWithParam<ExtensionCase> {};
@@ -53,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(ExtensionNames, WithExtension,
                                          ExtensionCase{"ab", ".vtr", "ab.vtr"},
                                          ExtensionCase{"", ".vtr", ".vtr"},
                                          ExtensionCase{"table", ".CSV", "table.csv"},
-                                         ExtensionCase{"table.Csv", ".CSV", "table.Csv"}));
+                                         ExtensionCase{"table.Csv", ".CSV", "table.Csv"}),
+                         extensionCaseName);
 
 // --- reading ---
 
@@ -116,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](const fs::path& path) {
                                         putFileBytes(path, Bytes(ImageSize - 1, 0xC3));
                                     },
-                                    {"300", "299"}}));
+                                    {"300", "299"}}),
+    byWhat);
 
 TEST_F(FileImageTest, LongerFileGivesItsFirstBytes) {
     Bytes content(ImageSize + 100);
@@ -208,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"link to a file not there yet", {{"links/a.bin", "../data/real.bin"}}, false},
         LinkCase{"link to a link",
                  {{"links/a.bin", "b.bin"}, {"links/b.bin", "../data/real.bin"}},
-                 true}));
+                 true}),
+    byWhat);
 
 TEST_F(FileImageTest, WriteIntoAMissingFolderThrowsNamingTheFile) {
     fs::path path = folder_ / "gone" / "image.bin";

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/case_names.h"
 #include "base/file_image.h"
 #include "base/ini_store.h"
 
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"header without ']' is ignored", "[s]\n[broken\nk=1\n", "s", "k", "1"},
         ReadCase{"header without ']' names no section", "[s]\n[broken\nk=1\n", "[broken", "k",
                  Missing},
-        ReadCase{"text after ']' is ignored", "[s] ; note\nk=1\n", "s", "k", "1"}));
+        ReadCase{"text after ']' is ignored", "[s] ; note\nk=1\n", "s", "k", "1"}),
+    byWhat);
 
 struct IntegerCase {
     const char* text;
@@ -108,6 +110,11 @@ struct IntegerCase {
 
 void PrintTo(const IntegerCase& c, std::ostream* out) {
     *out << '"' << c.text << '"';
+}
+
+// The text spelled out: "Text_Plus_42", "Text_Blank_Blank_13_Tab", "Text_Empty".
+std::string integerTextName(const testing::TestParamInfo<IntegerCase>& info) {
+    return "Text_" + textName(info.param.text);
 }
 
 constexpr std::int32_t DefaultInteger = -7;
@@ -126,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(IniGoodTexts, IniDocumentInteger,
                                          IntegerCase{"-0", 0}, IntegerCase{"007", 7},
                                          IntegerCase{"  13\t", 13}, IntegerCase{"\"5\"", 5},
                                          IntegerCase{"2147483647", 2147483647},
-                                         IntegerCase{"-2147483648", -2147483647 - 1}));
+                                         IntegerCase{"-2147483648", -2147483647 - 1}),
+                         integerTextName);
 
 INSTANTIATE_TEST_SUITE_P(
     IniBadTexts, IniDocumentInteger,
@@ -138,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"12abc", DefaultInteger}, IntegerCase{"1.5", DefaultInteger},
                     IntegerCase{"0x10", DefaultInteger}, IntegerCase{"1e3", DefaultInteger},
                     IntegerCase{"1 2", DefaultInteger}, IntegerCase{"\" 5\"", DefaultInteger},
-                    IntegerCase{"abc", DefaultInteger}));
+                    IntegerCase{"abc", DefaultInteger}),
+    integerTextName);
 
 TEST(IniDocumentIntegerDefault, MissingKeyGivesTheDefault) {
     EXPECT_EQ(IniDocument("[s]\nk=1\n").readInteger("s", "j", 99), 99);
@@ -231,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"leading blanks quoted", "[s]\nk=1\n", "s", "k", "  x", "[s]\nk=\"  x\"\n"},
         WriteCase{"value in its own quotes quoted again", "[s]\n", "s", "k", "'x'",
                   "[s]\nk=\"'x'\"\n"},
-        WriteCase{"line break becomes a blank", "[s]\n", "s", "k", "a\r\nb", "[s]\nk=a  b\n"}));
+        WriteCase{"line break becomes a blank", "[s]\n", "s", "k", "a\r\nb", "[s]\nk=a  b\n"}),
+    byWhat);
 
 class IniDocumentRoundTrip : public testing::TestWithParam<std::string> {};
 
@@ -249,11 +259,17 @@ TEST_P(IniDocumentRoundTrip, ChangedKeyReadsBackIdentically) {
     EXPECT_EQ(reread.readString("s", "j", Missing), "1");
 }
 
+// The value spelled out: "Blank_Blank_leading", "a_Equals_b", "Empty".
+std::string roundTripName(const testing::TestParamInfo<std::string>& info) {
+    return textName(info.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(IniValues, IniDocumentRoundTrip,
                          testing::Values("", "plain", "  leading", "trailing  ", "\ttabs\t", " ",
                                          "\"double\"", "'single'", "\"\"", "\"", "'x\"", "\"x\" ",
                                          "a=b", "; not a comment", "[not a section]",
-                                         "zero\0byte"s));
+                                         "zero\0byte"s),
+                         roundTripName);
 
 TEST(IniDocumentInjection, LineBreaksInValuesAndNamesStartNoLine) {
     IniDocument document("[s]\nk=1\n");

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/case_names.h"
 #include "base/ini_store.h"
 #include "base/language.h"
 
@@ -192,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"two trailing blanks kept in the file", "[Options]\nSaved_to_instrument  =S\n",
                     Instrument, "sButton2", "S  "},
         CaptionCase{"two trailing blanks left out in the file",
-                    "[Options]\nSaved_to_instrument=S\n", Instrument, "sButton2", "S  "}));
+                    "[Options]\nSaved_to_instrument=S\n", Instrument, "sButton2", "S  "}),
+    byWhat);
 
 // --- choosing the file ---
 
@@ -204,6 +206,10 @@ struct ResolveCase {
 
 void PrintTo(const ResolveCase& c, std::ostream* out) {
     *out << "stored " << c.stored << " on system " << c.systemId;
+}
+
+std::string resolveName(const testing::TestParamInfo<ResolveCase>& info) {
+    return "Stored" + integerName(info.param.stored) + "_System" + integerName(info.param.systemId);
 }
 
 class LanguageResolution : public testing::TestWithParam<ResolveCase> {};
@@ -221,14 +227,16 @@ INSTANTIATE_TEST_SUITE_P(StoredLanguages, LanguageResolution,
                                          ResolveCase{3, 1028, Language::TraditionalChinese},
                                          ResolveCase{3, 3076, Language::TraditionalChinese},
                                          ResolveCase{3, 1033, Language::English},
-                                         ResolveCase{3, OtherLanguageId, Language::English}));
+                                         ResolveCase{3, OtherLanguageId, Language::English}),
+                         resolveName);
 
 // Values a hand-edited SysSet.ini may hold: English, as for a missing key.
 INSTANTIATE_TEST_SUITE_P(OutOfRange, LanguageResolution,
                          testing::Values(ResolveCase{4, 2052, Language::English},
                                          ResolveCase{-1, 2052, Language::English},
                                          ResolveCase{INT32_MAX, 1028, Language::English},
-                                         ResolveCase{INT32_MIN, 1028, Language::English}));
+                                         ResolveCase{INT32_MIN, 1028, Language::English}),
+                         resolveName);
 
 TEST(SystemLanguageId, ChineseLocalesHaveTheirIdentifiers) {
     EXPECT_EQ(systemLanguageId("zh_CN"), 2052);
@@ -243,6 +251,10 @@ struct LocaleCase {
 
 void PrintTo(const LocaleCase& c, std::ostream* out) {
     *out << '"' << c.name << '"';
+}
+
+std::string localeName(const testing::TestParamInfo<LocaleCase>& info) {
+    return textName(info.param.name);
 }
 
 class AutomaticLanguageChoice : public testing::TestWithParam<LocaleCase> {};
@@ -260,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, AutomaticLanguageChoice,
                                          LocaleCase{"en_US", Language::English},
                                          LocaleCase{"de_DE", Language::English},
                                          LocaleCase{"C", Language::English},
-                                         LocaleCase{"", Language::English}));
+                                         LocaleCase{"", Language::English}),
+                         localeName);
 
 // --- the tables ---
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/case_names.h"
 #include "base/number_text.h"
 
 namespace {
@@ -26,6 +27,11 @@ struct GeneralCase {
 
 void PrintTo(const GeneralCase& c, std::ostream* os) {
     *os << std::hexfloat << c.value << " '" << c.separator << "' -> " << c.expected;
+}
+
+// The value by its shortest exact text: "229_876", "Minus2_25e20", "1_5eMinus6", "NaN".
+std::string generalName(const testing::TestParamInfo<GeneralCase>& info) {
+    return numberName(info.param.value);
 }
 
 class FormatGeneralTest : public testing::TestWithParam<GeneralCase> {};
@@ -46,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GeneralCase{0.000123, '.', "0.000123"}, GeneralCase{1e-5, '.', "0.00001"},
                     GeneralCase{1e14, '.', "100000000000000"},
                     GeneralCase{123456789012345.0, '.', "123456789012345"},
-                    GeneralCase{999999999999999.0, '.', "999999999999999"}));
+                    GeneralCase{999999999999999.0, '.', "999999999999999"}),
+    generalName);
 
 INSTANTIATE_TEST_SUITE_P(
     ExponentNotation, FormatGeneralTest,
@@ -55,12 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                     GeneralCase{1e15, '.', "1E15"}, GeneralCase{-2.25e20, '.', "-2.25E20"},
                     GeneralCase{1e100, '.', "1E100"},
                     GeneralCase{std::numeric_limits<double>::denorm_min(), '.',
-                                "4.94065645841247E-324"}));
+                                "4.94065645841247E-324"}),
+    generalName);
 
 // The exponent that picks the notation is the one of the rounded value.
 INSTANTIATE_TEST_SUITE_P(RoundingCrossesADecade, FormatGeneralTest,
                          testing::Values(GeneralCase{std::nextafter(1e-5, 0.0), '.', "0.00001"},
-                                         GeneralCase{999999999999999.5, '.', "1E15"}));
+                                         GeneralCase{999999999999999.5, '.', "1E15"}),
+                         generalName);
 
 // Exactly representable values whose 16th significant digit is a final 5.
 INSTANTIATE_TEST_SUITE_P(TiesToEven, FormatGeneralTest,
@@ -68,18 +77,21 @@ INSTANTIATE_TEST_SUITE_P(TiesToEven, FormatGeneralTest,
                                          GeneralCase{1000000000000015.0, '.',
                                                      "1.00000000000002E15"},
                                          GeneralCase{1234567890123.125, '.', "1234567890123.12"},
-                                         GeneralCase{1234567890123.375, '.', "1234567890123.38"}));
+                                         GeneralCase{1234567890123.375, '.', "1234567890123.38"}),
+                         generalName);
 
 INSTANTIATE_TEST_SUITE_P(SpecialValues, FormatGeneralTest,
                          testing::Values(GeneralCase{0.0, '.', "0"}, GeneralCase{-0.0, '.', "0"},
                                          GeneralCase{Nan, '.', "NAN"}, GeneralCase{Inf, '.', "INF"},
-                                         GeneralCase{-Inf, '.', "-INF"}));
+                                         GeneralCase{-Inf, '.', "-INF"}),
+                         generalName);
 
 INSTANTIATE_TEST_SUITE_P(CommaSeparator, FormatGeneralTest,
                          testing::Values(GeneralCase{3.12, ',', "3,12"},
                                          GeneralCase{1.5e-6, ',', "1,5E-6"},
                                          GeneralCase{1000.0, ',', "1000"},
-                                         GeneralCase{-0.00001, ',', "-0,00001"}));
+                                         GeneralCase{-0.00001, ',', "-0,00001"}),
+                         generalName);
 
 struct IntegerCase {
     double x;
@@ -120,6 +132,11 @@ const std::vector<IntegerCase> integerCases = {
     {Nan, 0, 0},
 };
 
+// The value by its shortest exact text: "Minus2_5", "2_4999999999999996", "MinusInf".
+std::string integerCaseName(const testing::TestParamInfo<IntegerCase>& info) {
+    return numberName(info.param.x);
+}
+
 class RoundTruncTest : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(RoundTruncTest, RoundGoesToNearestWithTiesToEven) {
@@ -130,7 +147,7 @@ TEST_P(RoundTruncTest, TruncGoesTowardZero) {
     EXPECT_EQ(Trunc(GetParam().x), GetParam().truncated);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RoundTruncTest, testing::ValuesIn(integerCases));
+INSTANTIATE_TEST_SUITE_P(Table, RoundTruncTest, testing::ValuesIn(integerCases), integerCaseName);
 
 class RoundTruncRoundingModeTest : public testing::TestWithParam<int> {
 protected:
@@ -145,7 +162,21 @@ TEST_P(RoundTruncRoundingModeTest, ResultsDoNotDependOnTheMode) {
     }
 }
 
+std::string roundingModeName(const testing::TestParamInfo<int>& info) {
+    switch (info.param) {
+    case FE_UPWARD:
+        return "Upward";
+    case FE_DOWNWARD:
+        return "Downward";
+    case FE_TOWARDZERO:
+        return "TowardZero";
+    case FE_TONEAREST:
+        return "ToNearest";
+    }
+    return "Mode" + std::to_string(info.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(DirectedModes, RoundTruncRoundingModeTest,
-                         testing::Values(FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO));
+                         testing::Values(FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO), roundingModeName);
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
+#include "base/case_names.h"
+#include "base/number_text.h"
 #include "display/harmonic_view.h"
 #include "display/recording_canvas.h"
-#include "base/number_text.h"
 #include "display/view_fixtures.h"
 
 namespace {
@@ -76,6 +78,22 @@ RecordingCanvas draw(int page, const SamplingDataType& data, const ViewRect& rec
     return canvas;
 }
 
+// A page by what it shows; a number past the four pages.
+std::string pageName(int page) {
+    constexpr const char* pages[] = {"VoltageChart", "VoltageReport", "CurrentChart",
+                                     "CurrentReport"};
+    return page >= 0 && page < 4 ? pages[page] : "Page" + integerName(page);
+}
+
+// Names a case by the page it draws: the parameter itself or the case's page.
+template <typename Param>
+std::string byPage(const testing::TestParamInfo<Param>& info) {
+    if constexpr (std::is_same_v<Param, int>)
+        return pageName(info.param);
+    else
+        return pageName(info.param.page);
+}
+
 std::vector<Drawn> sortedByX(std::vector<Drawn> drawn) {
     std::stable_sort(drawn.begin(), drawn.end(),
                      [](const Drawn& a, const Drawn& b) { return a.x1 < b.x1; });
@@ -116,6 +134,10 @@ void PrintTo(const CountCase& c, std::ostream* os) {
     *os << "N " << c.N;
 }
 
+std::string countName(const testing::TestParamInfo<CountCase>& info) {
+    return "N" + std::to_string(info.param.N) + "_Analysed" + std::to_string(info.param.analysed);
+}
+
 class AnalysedSamples : public testing::TestWithParam<CountCase> {};
 
 // Each channel carries a signal whose period is the expected analysed count; any other count
@@ -151,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(HarmonicView, AnalysedSamples,
                          testing::Values(CountCase{128, 128}, CountCase{200, 200},
                                          CountCase{512, 512}, CountCase{0, 128}, CountCase{1, 128},
                                          CountCase{127, 128}, CountCase{513, 512},
-                                         CountCase{65535, 512}));
+                                         CountCase{65535, 512}),
+                         countName);
 
 const SamplingDataType& quietMeasurement() {
     static const SamplingDataType data{};
@@ -202,12 +225,16 @@ TEST_P(Selectors, ShowTheirCaptionsAndTickThePageShown) {
     EXPECT_EQ(canvas.PenWidth(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(HarmonicView, Selectors, testing::Values(-1, 0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(HarmonicView, Selectors, testing::Values(-1, 0, 1, 2, 3, 4), byPage<int>);
 
 struct PaintBox {
     int width;
     int height;
 };
+
+std::string boxName(const testing::TestParamInfo<PaintBox>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 class SelectorZones : public testing::TestWithParam<PaintBox> {};
 
@@ -239,7 +266,8 @@ TEST_P(SelectorZones, HoldEachSelectorOfTheMeasurementPage) {
 
 INSTANTIATE_TEST_SUITE_P(HarmonicView, SelectorZones,
                          testing::Values(PaintBox{1000, 300}, PaintBox{1280, 360},
-                                         PaintBox{1920, 540}));
+                                         PaintBox{1920, 540}),
+                         boxName);
 
 enum class Channel { Voltage, Current };
 
@@ -342,7 +370,8 @@ TEST_P(Chart, GridAndOrderLabelsFrameTheBars) {
 
 INSTANTIATE_TEST_SUITE_P(HarmonicView, Chart,
                          testing::Values(PageCase{0, Channel::Voltage, VoltageColor},
-                                         PageCase{2, Channel::Current, CurrentColor}));
+                                         PageCase{2, Channel::Current, CurrentColor}),
+                         byPage<PageCase>);
 
 struct TableCell {
     Drawn rms;
@@ -485,7 +514,8 @@ TEST_P(Table, VanishingFundamentalShowsRatiosInKiloPercent) {
 INSTANTIATE_TEST_SUITE_P(
     HarmonicView, Table,
     testing::Values(TableCase{1, VoltageColor, 46, "100.0V", "10.0V", "10.0%", "0.0V"},
-                    TableCase{3, CurrentColor, 52, "1.414A", "0.354A", "25.0%", "0.0A"}));
+                    TableCase{3, CurrentColor, 52, "1.414A", "0.354A", "25.0%", "0.0A"}),
+    byPage<TableCase>);
 
 class EmptyRectangle : public testing::TestWithParam<int> {};
 
@@ -500,6 +530,6 @@ TEST_P(EmptyRectangle, DrawsThePageWithoutFaults) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HarmonicView, EmptyRectangle, testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(HarmonicView, EmptyRectangle, testing::Values(0, 1, 2, 3), byPage<int>);
 
 } // namespace

@@ -181,6 +181,13 @@ void PrintTo(const ErrorCodeCase& c, std::ostream* os) {
     *os << int(c.Error_code);
 }
 
+// The code as the table writes it: "Code7C".
+std::string errorCodeName(const testing::TestParamInfo<ErrorCodeCase>& info) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    const int code = info.param.Error_code;
+    return std::string("Code") + digits[code / 16] + digits[code % 16];
+}
+
 class ErrorCodeTest : public ParameterViewTest,
                       public testing::WithParamInterface<ErrorCodeCase> {};
 
@@ -200,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrorCodeTest,
                                          ErrorCodeCase{0x03, "U&I Overflow", "THD-F"},
                                          ErrorCodeCase{0x81, "U Overflow", "THD-R"},
                                          ErrorCodeCase{0x7C, "Normal", "THD-F"},
-                                         ErrorCodeCase{0xFE, "I Overflow", "THD-R"}));
+                                         ErrorCodeCase{0xFE, "I Overflow", "THD-R"}),
+                         errorCodeName);
 
 TEST_F(ParameterViewTest, RangeRowHasInverseHeadingsOneLineBelowTheTable) {
     const RecordingCanvas canvas = draw();
@@ -229,6 +237,10 @@ void PrintTo(const RangeCase& c, std::ostream* os) {
     *os << int(c.U_Range) << ", " << int(c.I_Range);
 }
 
+std::string rangeName(const testing::TestParamInfo<RangeCase>& info) {
+    return "U" + std::to_string(info.param.U_Range) + "_I" + std::to_string(info.param.I_Range);
+}
+
 class RangeTextTest : public ParameterViewTest, public testing::WithParamInterface<RangeCase> {};
 
 TEST_P(RangeTextTest, ShowsTheListItemOrNothingPastTheList) {
@@ -244,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RangeTextTest,
                          testing::Values(RangeCase{0, 0, {"10 V"}, {"0     (Min)"}},
                                          RangeCase{3, 5, {"100 V"}, {"5   (Max)"}},
                                          RangeCase{5, 6, {"500 V"}, {}}, RangeCase{6, 2, {}, {"2"}},
-                                         RangeCase{255, 255, {}, {}}));
+                                         RangeCase{255, 255, {}, {}}),
+                         rangeName);
 
 TEST_F(ParameterViewTest, MeasurementNotYetArrivedShowsZerosNormalAndThdF) {
     const RecordingCanvas canvas = draw();

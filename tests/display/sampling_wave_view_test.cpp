@@ -83,6 +83,10 @@ void PrintTo(const Amplitudes& a, std::ostream* os) {
     *os << a.u << ", " << a.i;
 }
 
+std::string amplitudesName(const testing::TestParamInfo<Amplitudes>& info) {
+    return "U" + std::to_string(info.param.u) + "_I" + std::to_string(info.param.i);
+}
+
 class TraceHeightTest : public SamplingWaveTest, public testing::WithParamInterface<Amplitudes> {};
 
 TEST_P(TraceHeightTest, VoltageFillsFourDivisionsAndCurrentThreeWhateverTheAmplitude) {
@@ -111,7 +115,8 @@ TEST_P(TraceHeightTest, VoltageFillsFourDivisionsAndCurrentThreeWhateverTheAmpli
 
 INSTANTIATE_TEST_SUITE_P(Table, TraceHeightTest,
                          testing::Values(Amplitudes{1, 1}, Amplitudes{1000, 1000},
-                                         Amplitudes{32767, 3}, Amplitudes{7, 30000}));
+                                         Amplitudes{32767, 3}, Amplitudes{7, 30000}),
+                         amplitudesName);
 
 // 250 x 170 pixels: neither eighths nor the tick offsets are whole pixels.
 TEST_F(SamplingWaveTest, GridLinesAndTicksTruncateTheirDivisionPositions) {
@@ -150,7 +155,10 @@ TEST_P(PowerSwitchTest, PowerTraceAndLegendOnlyWhenSwitchedOn) {
     EXPECT_EQ(powerSwatches, GetParam() ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(OffAndOn, PowerSwitchTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OffAndOn, PowerSwitchTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& test) {
+                             return std::string(test.param ? "On" : "Off");
+                         });
 
 TEST_F(SamplingWaveTest, PowerIsAnAreaFromTheZeroLineUnderTheGridAndTraces) {
     control.PowerDisplay_Display = true;
@@ -228,6 +236,10 @@ void PrintTo(const ScaleCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+std::string scaleName(const testing::TestParamInfo<ScaleCase>& info) {
+    return info.param.name;
+}
+
 class ScaleValueTest : public SamplingWaveTest, public testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ScaleValueTest, ShowsTheFigurePerDivision) {
@@ -253,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"50Hz", [](SamplingDataType& d) { d.U_Frequency = 50; }, TimeX, {"4ms "}},
         ScaleCase{"60Hz", [](SamplingDataType& d) { d.U_Frequency = 60; }, TimeX, {"3.33ms "}},
         ScaleCase{"0Hz", [](SamplingDataType& d) { d.U_Frequency = 0; }, TimeX, {"4ms "}},
-        ScaleCase{"negative", [](SamplingDataType& d) { d.U_Frequency = -50; }, TimeX, {"4ms "}}));
+        ScaleCase{"negative", [](SamplingDataType& d) { d.U_Frequency = -50; }, TimeX, {"4ms "}}),
+    scaleName);
 
 INSTANTIATE_TEST_SUITE_P(Voltage, ScaleValueTest,
                          testing::Values(ScaleCase{"peak311_12",
@@ -273,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Voltage, ScaleValueTest,
                                          ScaleCase{"noRms",
                                                    [](SamplingDataType& d) { d.U_peak = 311.12f; },
                                                    VoltX,
-                                                   {"50V "}}));
+                                                   {"50V "}}),
+                         scaleName);
 
 INSTANTIATE_TEST_SUITE_P(
     Current, ScaleValueTest,
@@ -291,17 +305,31 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               AmpX,
                               {"1.67A "}},
-                    ScaleCase{"noRms", [](SamplingDataType& d) { d.I_peak = 5; }, AmpX, {"1A "}}));
+                    ScaleCase{"noRms", [](SamplingDataType& d) { d.I_peak = 5; }, AmpX, {"1A "}}),
+    scaleName);
 
 INSTANTIATE_TEST_SUITE_P(
     Trigger, ScaleValueTest,
     testing::Values(
-        ScaleCase{"0", [](SamplingDataType& d) { d.Trigger = 0; }, TriggerX, {"DC"}},
-        ScaleCase{"1", [](SamplingDataType& d) { d.Trigger = 1; }, TriggerX, {"VOL 0.5-500HZ"}},
-        ScaleCase{"2", [](SamplingDataType& d) { d.Trigger = 2; }, TriggerX, {"VOL 40-500HZ"}},
-        ScaleCase{"3", [](SamplingDataType& d) { d.Trigger = 3; }, TriggerX, {"CUR 0.5-500HZ"}},
-        ScaleCase{"4", [](SamplingDataType& d) { d.Trigger = 4; }, TriggerX, {"CUR 40-500HZ"}},
-        ScaleCase{"7", [](SamplingDataType& d) { d.Trigger = 7; }, TriggerX, {}}));
+        ScaleCase{"Setting0_DC", [](SamplingDataType& d) { d.Trigger = 0; }, TriggerX, {"DC"}},
+        ScaleCase{"Setting1_Voltage0_5To500Hz",
+                  [](SamplingDataType& d) { d.Trigger = 1; },
+                  TriggerX,
+                  {"VOL 0.5-500HZ"}},
+        ScaleCase{"Setting2_Voltage40To500Hz",
+                  [](SamplingDataType& d) { d.Trigger = 2; },
+                  TriggerX,
+                  {"VOL 40-500HZ"}},
+        ScaleCase{"Setting3_Current0_5To500Hz",
+                  [](SamplingDataType& d) { d.Trigger = 3; },
+                  TriggerX,
+                  {"CUR 0.5-500HZ"}},
+        ScaleCase{"Setting4_Current40To500Hz",
+                  [](SamplingDataType& d) { d.Trigger = 4; },
+                  TriggerX,
+                  {"CUR 40-500HZ"}},
+        ScaleCase{"Setting7_Unknown", [](SamplingDataType& d) { d.Trigger = 7; }, TriggerX, {}}),
+    scaleName);
 
 TEST_F(SamplingWaveTest, SampleCountAboveTheArraysIsLimitedTo512) {
     for (int k = 0; k < 512; ++k) {

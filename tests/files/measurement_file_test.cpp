@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/case_names.h"
 #include "base/file_image.h"
 #include "base/read_failure_case.h"
 #include "base/temporary_folder.h"
@@ -147,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         image.pop_back();
                                         putFileBytes(path, image);
                                     },
-                                    {"2564", "2563"}}));
+                                    {"2564", "2563"}}),
+    byWhat);
 
 TEST_F(MeasurementFileTest, FailedSaveKeepsTheOldFile) {
     writeMeasurementFile(path_.string(), patterned(9));

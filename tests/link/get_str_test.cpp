@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "link/get_str.h"
 
 namespace {
 
 struct GetStrCase {
+    const char* name;
     const char* source;
     const char* begin;
     const char* end;
@@ -20,12 +23,13 @@ TEST_P(GetStrTest, CutsBetweenTheMarkers) {
 
 INSTANTIATE_TEST_SUITE_P(
     PortNames, GetStrTest,
-    testing::Values(GetStrCase{"USB-SERIAL (COM12)", "COM", ")", "12"},
-                    GetStrCase{"USB-SERIAL (COM12", "COM", ")", ""},
-                    GetStrCase{"Port (COM3) (COM4)", "COM", ")", "3"}, // first occurrence
-                    GetStrCase{"a) Port (COM7)", "COM", ")", "7"},     // end searched after begin
-                    GetStrCase{"usb-serial (com5)", "COM", ")", ""},   // case-sensitive
-                    GetStrCase{"Serial (ttyUSB0)", "COM", ")", ""},    // no begin marker
-                    GetStrCase{"(COM)", "COM", ")", ""}));
+    testing::Values(GetStrCase{"BetweenTheMarkers", "USB-SERIAL (COM12)", "COM", ")", "12"},
+                    GetStrCase{"NoEndMarker", "USB-SERIAL (COM12", "COM", ")", ""},
+                    GetStrCase{"FirstOccurrence", "Port (COM3) (COM4)", "COM", ")", "3"},
+                    GetStrCase{"EndSearchedAfterBegin", "a) Port (COM7)", "COM", ")", "7"},
+                    GetStrCase{"CaseSensitive", "usb-serial (com5)", "COM", ")", ""},
+                    GetStrCase{"NoBeginMarker", "Serial (ttyUSB0)", "COM", ")", ""},
+                    GetStrCase{"NothingBetween", "(COM)", "COM", ")", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/case_names.h"
 #include "base/file_image.h"
 #include "base/read_failure_case.h"
 #include "base/temporary_folder.h"
@@ -87,7 +88,8 @@ TEST_P(RecordFileRoundTrip, SaveThenOpenGivesBackTheWholeImage) {
 INSTANTIATE_TEST_SUITE_P(RecordLengths, RecordFileRoundTrip,
                          testing::Values(QuantityCase{"no samples", 0},
                                          QuantityCase{"one packet", PacketSamples},
-                                         QuantityCase{"full capacity", RecordCapacity}));
+                                         QuantityCase{"full capacity", RecordCapacity}),
+                         byWhat);
 
 struct Placement {
     const char* field;
@@ -186,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         putFileBytes(path, Bytes{});
                                         fs::resize_file(path, ImageSize - 1);
                                     },
-                                    {"9216064", "9216063"}}));
+                                    {"9216064", "9216063"}}),
+    byWhat);
 
 TEST_F(RecordFileTest, FailedSaveKeepsTheOldFile) {
     const Bytes old = {'o', 'l', 'd'};

@@ -16,6 +16,7 @@
 
 #include <asm/termbits.h>
 
+#include "base/case_names.h"
 #include "serial/comm.h"
 #include "serial/pseudo_terminal.h"
 #include "vcl/dialogs.h"
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OpenErrorCase{"missing device", 3, "/dev/voltrane-missing", CannotConnect},
                     OpenErrorCase{"port without a device", 200, "", CannotConnect},
                     OpenErrorCase{"device that is not a line", 3, "/dev/null",
-                                  "Cannot setup comm buffer"}));
+                                  "Cannot setup comm buffer"}),
+    byWhat);
 
 TEST_F(CommOnPty, OpeningAnOpenPortShowsAnErrorAndKeepsThePort) {
     open();
@@ -210,6 +212,10 @@ void PrintTo(const BlockLengthCase& c, std::ostream* out) {
     *out << "Length " << c.length;
 }
 
+std::string blockLengthName(const testing::TestParamInfo<BlockLengthCase>& info) {
+    return "Length" + std::to_string(info.param.length);
+}
+
 class CommBlockLength : public CommOnPty, public testing::WithParamInterface<BlockLengthCase> {};
 
 TEST_P(CommBlockLength, WritesTheFirstLengthBytesAndNeverMoreThanTheBlockHolds) {
@@ -222,7 +228,8 @@ TEST_P(CommBlockLength, WritesTheFirstLengthBytesAndNeverMoreThanTheBlockHolds) 
 
 INSTANTIATE_TEST_SUITE_P(Comm, CommBlockLength,
                          testing::Values(BlockLengthCase{0, 0}, BlockLengthCase{3, 3},
-                                         BlockLengthCase{4, 4}, BlockLengthCase{4000, 4}));
+                                         BlockLengthCase{4, 4}, BlockLengthCase{4000, 4}),
+                         blockLengthName);
 
 TEST_F(CommOnPty, WritesSingleBytesAndLatin1Text) {
     open();
@@ -258,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
     Comm, CommClosedWrite,
     testing::Values(ClosedWriteCase{"block", [](TComm& c) { return c.OutputBlockByte(Frame, 4); }},
                     ClosedWriteCase{"bytes", [](TComm& c) { return c.OutputByte(Frame); }},
-                    ClosedWriteCase{"text", [](TComm& c) { return c.OutputString("text"); }}));
+                    ClosedWriteCase{"text", [](TComm& c) { return c.OutputString("text"); }}),
+    byWhat);
 
 // --- the modem lines ---
 
@@ -321,6 +329,11 @@ void PrintTo(const ThresholdCase& c, std::ostream* out) {
     *out << c.queued << " queued, RThreshold " << c.threshold;
 }
 
+std::string thresholdName(const testing::TestParamInfo<ThresholdCase>& info) {
+    return "Threshold" + std::to_string(info.param.threshold) + "_Queued" +
+           std::to_string(info.param.queued);
+}
+
 class CommThreshold : public CommTicks, public testing::WithParamInterface<ThresholdCase> {};
 
 TEST_P(CommThreshold, FiresOnEveryTickWhileEnoughBytesStayUnread) {
@@ -336,7 +349,8 @@ TEST_P(CommThreshold, FiresOnEveryTickWhileEnoughBytesStayUnread) {
 INSTANTIATE_TEST_SUITE_P(Comm, CommThreshold,
                          testing::Values(ThresholdCase{1, 1, true}, ThresholdCase{4, 3, false},
                                          ThresholdCase{4, 4, true}, ThresholdCase{4, 10, true},
-                                         ThresholdCase{0, 10, false}));
+                                         ThresholdCase{0, 10, false}),
+                         thresholdName);
 
 TEST_F(CommTicks, WithoutThresholdTheCountStillFollowsTheQueue) {
     open();
@@ -396,6 +410,10 @@ void PrintTo(const InputLenCase& c, std::ostream* out) {
     *out << "InputLen " << c.inputLen;
 }
 
+std::string inputLenName(const testing::TestParamInfo<InputLenCase>& info) {
+    return "InputLen" + std::to_string(info.param.inputLen);
+}
+
 class CommInputLen : public CommOnPty, public testing::WithParamInterface<InputLenCase> {};
 
 TEST_P(CommInputLen, ReadsInputLenBytesOrAllThatAreQueued) {
@@ -409,7 +427,8 @@ TEST_P(CommInputLen, ReadsInputLenBytesOrAllThatAreQueued) {
 
 INSTANTIATE_TEST_SUITE_P(Comm, CommInputLen,
                          testing::Values(InputLenCase{0, 10}, InputLenCase{3, 3},
-                                         InputLenCase{10, 10}, InputLenCase{16, 10}));
+                                         InputLenCase{10, 10}, InputLenCase{16, 10}),
+                         inputLenName);
 
 TEST_F(CommOnPty, InputLenIsClampedToTheReadBuffer) {
     comm.SetInputLen(INPUTBUFFERSIZE + 1);
@@ -472,6 +491,12 @@ void PrintTo(const BaudCase& c, std::ostream* out) {
     *out << "ordinal " << static_cast<int>(c.rate);
 }
 
+// The ordinal and the speed it gives: "Ordinal6_Baud9600"; ordinals past the list share one.
+std::string baudName(const testing::TestParamInfo<BaudCase>& info) {
+    return "Ordinal" + std::to_string(static_cast<int>(info.param.rate)) + "_Baud" +
+           std::to_string(info.param.bitsPerSecond);
+}
+
 class CommBaudRate : public CommOnPty, public testing::WithParamInterface<BaudCase> {};
 
 TEST_P(CommBaudRate, ReachesTheLineAtOnce) {
@@ -491,7 +516,8 @@ INSTANTIATE_TEST_SUITE_P(
                     baudOrdinal(6, 9600), baudOrdinal(7, 14400), baudOrdinal(8, 19200),
                     baudOrdinal(9, 38400), baudOrdinal(10, 56000), baudOrdinal(11, 57600),
                     baudOrdinal(12, 76800), baudOrdinal(13, 115200), baudOrdinal(14, 230400),
-                    baudOrdinal(15, 230400), baudOrdinal(255, 230400)));
+                    baudOrdinal(15, 230400), baudOrdinal(255, 230400)),
+    baudName);
 
 // A pseudo-terminal always keeps 8 data bits and clears the parity enable bit, so data
 // bits are not visible there and parity shows in its odd and mark/space bits only.
@@ -534,7 +560,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"RTS/CTS", [](TComm& c) { c.SetHwHandShaking(THWHandShaking::hhRTSCTS); }, CRTSCTS,
                  CRTSCTS, FlowInput, 0},
         LineCase{"XON/XOFF", [](TComm& c) { c.SetSwHandShaking(TSWHandShaking::shXonXoff); },
-                 CRTSCTS, 0, FlowInput, FlowInput}));
+                 CRTSCTS, 0, FlowInput, FlowInput}),
+    byWhat);
 
 TEST_F(CommOnPty, SettingsMadeWhileClosedApplyAtOpen) {
     comm.SetBaudRate(TBaudRate::br76800);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "base/case_names.h"
 #include "serial/comm_types.h"
 
 namespace {
@@ -41,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModemCase{"carrier", AllOff, {true, false, false, false}, ME_RLSD},
                     ModemCase{"data set ready", AllOff, {false, true, false, false}, ME_DSR},
                     ModemCase{"ring", AllOn, {true, true, false, true}, ME_RING},
-                    ModemCase{"clear to send", AllOn, {true, true, true, false}, ME_CTS}));
+                    ModemCase{"clear to send", AllOn, {true, true, true, false}, ME_CTS}),
+    byWhat);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/case_names.h"
 #include "serial/port_names.h"
 
 namespace {
@@ -22,6 +23,10 @@ void PrintTo(const PortCase& c, std::ostream* out) {
     *out << "port " << c.number;
 }
 
+std::string portName(const testing::TestParamInfo<PortCase>& info) {
+    return "Port" + integerName(info.param.number);
+}
+
 class DevicePathForPort : public testing::TestWithParam<PortCase> {};
 
 TEST_P(DevicePathForPort, FollowsTheSettingsThenTheDefaultRule) {
@@ -37,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(PortNames, DevicePathForPort,
                                          PortCase{255, ""}, PortCase{0, ""}, PortCase{-1, ""},
                                          PortCase{256, ""},
                                          PortCase{5, "/dev/serial/by-id/usb-Analyzer_0001-if00"},
-                                         PortCase{200, "/dev/pts/7"}));
+                                         PortCase{200, "/dev/pts/7"}),
+                         portName);
 
 } // namespace

@@ -256,6 +256,20 @@ struct KeyCase {
     bool red;
 };
 
+// The text in the field, then the key: "Text25_Key_5", "Empty_Key_7", "Text300_Key_Backspace".
+std::string keyCaseName(const testing::TestParamInfo<KeyCase>& info) {
+    const KeyCase& c = info.param;
+    std::string name = *c.text == '\0' ? "Empty" : std::string("Text") + c.text;
+    name += "_Key_";
+    if (c.key == u'\b')
+        name += "Backspace";
+    else if (c.key == u'-')
+        name += "Minus";
+    else
+        name += static_cast<char>(c.key);
+    return name;
+}
+
 class AddressFilterTest : public ConsoleFixture, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(AddressFilterTest, AcceptsDigitsWhileTheAddressStaysBelow256) {
@@ -271,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyCase{"", u'7', true, false}, KeyCase{"25", u'5', true, false},
                     KeyCase{"25", u'6', false, true}, KeyCase{"300", u'\b', true, true},
                     KeyCase{"300", u'1', false, true}, KeyCase{"12", u'a', false, false},
-                    KeyCase{"12", u'-', false, false}, KeyCase{"12", u'\b', true, false}));
+                    KeyCase{"12", u'-', false, false}, KeyCase{"12", u'\b', true, false}),
+    keyCaseName);
 
 TEST_F(MainWindowTest, ChoosingALanguageSavesItAndChangesEveryCaptionAtOnce) {
     TForm1& form = start();

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "base/case_names.h"
 #include "base/temporary_folder.h"
 #include "shell/program_paths.h"
 
@@ -93,6 +94,10 @@ void PrintTo(const LocationCase& c, std::ostream* out) {
     *out << c.what;
 }
 
+std::string locationName(const testing::TestParamInfo<LocationCase>& info) {
+    return caseName(info.param.what);
+}
+
 class SettingsLocation : public ProgramPaths, public testing::WithParamInterface<LocationCase> {
 protected:
     std::optional<std::string> inTestFolder(std::optional<std::string> value) const {
@@ -130,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LocationCase{"XDG empty", std::nullopt, "", false,
                                  "home/.config/voltrane/SysSet.ini"},
                     LocationCase{"XDG relative is ignored", std::nullopt, "xdg", false,
-                                 "home/.config/voltrane/SysSet.ini"}));
+                                 "home/.config/voltrane/SysSet.ini"}),
+    locationName);
 
 TEST_F(ProgramPaths, AnInstalledProgramKeepsItsSettingsInTheUsersConfiguration) {
     if (::geteuid() == 0)
@@ -152,6 +158,18 @@ struct DataFolderCase {
     const char* expected;
 };
 
+// The program folder's parts: "usr_bin", "home_ann_build_src_Up_bin", "Root".
+std::string programFolderName(const testing::TestParamInfo<DataFolderCase>& info) {
+    std::string name;
+    for (const fs::path& part : fs::path(info.param.programFolder).relative_path()) {
+        if (part.empty())
+            continue;
+        name += (name.empty() ? "" : "_") +
+                (part == ".." ? std::string("Up") : textName(part.string()));
+    }
+    return name.empty() ? "Root" : name;
+}
+
 class SharedData : public testing::TestWithParam<DataFolderCase> {};
 
 TEST_P(SharedData, LiesInTheShareFolderBesideTheProgramFolder) {
@@ -163,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DataFolderCase{"/usr/bin", "/usr/share/voltrane"},
                     DataFolderCase{"/opt/voltrane/bin/", "/opt/voltrane/share/voltrane"},
                     DataFolderCase{"/home/ann/build/src/../bin", "/home/ann/build/share/voltrane"},
-                    DataFolderCase{"/", "/share/voltrane"}));
+                    DataFolderCase{"/", "/share/voltrane"}),
+    programFolderName);
 
 TEST_F(ProgramPaths, LanguageFilesBesideTheProgramComeFirst) {
     fs::create_directories(bin() / "Language");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "signal_model.h"
@@ -82,6 +83,15 @@ struct PowerCase {
     double reactiveSign;
 };
 
+// How the current follows the voltage: "InPhase", "Lag60Degrees", "Lead30Degrees".
+std::string loadName(const testing::TestParamInfo<PowerCase>& info) {
+    const long degrees = std::lround(info.param.lagDegrees);
+    if (degrees == 0)
+        return "InPhase";
+    return (degrees > 0 ? "Lag" : "Lead") + std::to_string(degrees > 0 ? degrees : -degrees) +
+           "Degrees";
+}
+
 class PowerReadingsTest : public testing::TestWithParam<PowerCase> {};
 
 TEST_P(PowerReadingsTest, FollowThePhase) {
@@ -105,7 +115,8 @@ TEST_P(PowerReadingsTest, FollowThePhase) {
 INSTANTIATE_TEST_SUITE_P(Loads, PowerReadingsTest,
                          testing::Values(PowerCase{0, 1, 0}, PowerCase{60, 0.5, 1},
                                          PowerCase{-30, std::sqrt(3) / 2, -1},
-                                         PowerCase{150, -std::sqrt(3) / 2, 1}));
+                                         PowerCase{150, -std::sqrt(3) / 2, 1}),
+                         loadName);
 
 TEST(PowerReadings, NoCurrentGivesNoImpedanceAndNoPowerFactor) {
     const auto u = twoPeriods({230, 0, {}}, 0.02);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "vcl/dialogs.h"
@@ -56,6 +57,7 @@ TEST(ScriptedDialogs, AnInnerScriptHandsBackToTheOuterOne) {
 }
 
 struct FilterCase {
+    const char* name;
     const char* filter;
     const char* expected;
 };
@@ -72,9 +74,11 @@ TEST_P(QtFileFilter, ListsEachDescriptionWithItsPatterns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, QtFileFilter,
-    testing::Values(FilterCase{"CSV File(.csv)|*.csv", "CSV File(.csv) (*.csv)"},
-                    FilterCase{"Test File(.vtm)|*.vtm|All files|*",
+    testing::Values(FilterCase{"OneDescription", "CSV File(.csv)|*.csv", "CSV File(.csv) (*.csv)"},
+                    FilterCase{"TwoDescriptions", "Test File(.vtm)|*.vtm|All files|*",
                                "Test File(.vtm) (*.vtm);;All files (*)"},
-                    FilterCase{"Tables|*.csv;*.txt", "Tables (*.csv *.txt)"}, FilterCase{"", ""}));
+                    FilterCase{"TwoPatterns", "Tables|*.csv;*.txt", "Tables (*.csv *.txt)"},
+                    FilterCase{"Empty", "", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "base/case_names.h"
 #include "vcl/vcl_timer.h"
 
 namespace {
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                             subject.SetEnabled(false);
                             subject.SetEnabled(true);
                         },
-                        true}));
+                        true}),
+    byWhat);
 
 TEST_F(TimerFixture, IntervalZeroStopsTheTimerAndLeavesItEnabled) {
     start(40);
