@@ -50,6 +50,10 @@ void LinkSupervision::resume() {
                                 RegisterCount::KeepAliveAfterFile);
 }
 
+void LinkSupervision::recordingRequested() {
+    UsbWatchdog.SetInterval(RecordingWatchdogInterval);
+}
+
 void LinkSupervision::recordingStarted() {
     if (onUsb())
         Norvane_Connection_Timer1.SetEnabled(false);

@@ -15,6 +15,7 @@ class LinkSupervision {
 public:
     static constexpr int KeepAliveInterval = 5000;
     static constexpr int WatchdogInterval = 100;
+    static constexpr int RecordingWatchdogInterval = 2000;
 
     LinkSupervision(Communication& link, ConsoleWindow& window, PortSearch& search);
 
@@ -50,7 +51,10 @@ public:
         LinkSupervision& supervision_;
     };
 
-    // While the header of a recording arrives: keep-alive off, packets keep the link alive.
+    // When a recording is asked for: the watchdog slows down, on any link, while packets
+    // stream.
+    void recordingRequested();
+    // When the header of a recording arrives: keep-alive off, packets keep the link alive.
     void recordingStarted();
     // When a recording ends (stopped or complete): keep-alive on, the watchdog at its
     // normal pace.

@@ -88,6 +88,12 @@ void PollingCycle::Comm1ReceiveData() {
     }
 }
 
+void PollingCycle::discardInput() {
+    const std::uint8_t* dropped = nullptr;
+    link_.Comm1.ReadInputByte(dropped);
+    framer_ = AnswerFramer({});
+}
+
 void PollingCycle::answerFailed() {
     Continuous_Read_Timer.SetEnabled(true);
     link_.Communication_data.CRC_Equal_flag = false;

@@ -37,6 +37,9 @@ public:
     void takeFrame(std::span<const std::uint8_t> frame);
     void answerFailed();
 
+    // Drops what the line has brought and not been taken yet, queued or half an answer.
+    void discardInput();
+
     // Single (mode 0) or continuous (mode 1) measurement, and its stop.
     void startMeasurement(std::uint8_t mode);
     void stopMeasurement();

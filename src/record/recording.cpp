@@ -1,10 +1,13 @@
 #include "record/recording.h"
 
+#include <algorithm>
+
 #include "base/date_time.h"
 #include "link/communication.h"
 #include "link/console_window.h"
 #include "link/link_supervision.h"
 #include "link/polling_cycle.h"
+#include "record/recording_plan.h"
 #include "record/recording_store.h"
 #include "vcl/dialogs.h"
 
@@ -12,6 +15,11 @@ namespace {
 
 // Hint entry of the language files shown when a recording is complete.
 constexpr std::size_t RecordingComplete = 15;
+// Message entry shown while the instrument is asked.
+constexpr std::size_t AcquiringData = 20;
+// A start clears the first samples (indices 0 ... 409,600); later ones keep the previous
+// recording until packets overwrite them.
+constexpr std::size_t ClearedSamples = 409'601;
 
 } // namespace
 
@@ -19,6 +27,34 @@ Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision
                      PollingCycle& cycle)
     : RecordData(std::make_unique<RecordDataType>()), link_(link), window_(window),
       supervision_(supervision), cycle_(cycle) {}
+
+void Recording::sSpeedButton24Click(const Choice& choice) {
+    window_.setStatusText(3, window_.message(AcquiringData));
+    cycle_.stopMeasurement();
+    window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, false);
+    window_.setButtonEnabled(ConsoleButton::SingleMeasurement, false);
+    window_.setButtonEnabled(ConsoleButton::StopMeasurement, true);
+    window_.setButtonEnabled(ConsoleButton::StartRecording, false);
+    cycle_.discardInput();
+    cycle_.stopMeasurement();
+    const RecordingPlan plan = planRecording(choice.rate, choice.length);
+    Record_Length = plan.samples;
+    Record_RUN = 1;
+    link_.ReadInstrumentRecdorCommand(
+        link_.InstrumentAddress, Register::Recording, plan.pointsPerCycle, plan.samples,
+        std::uint8_t(choice.voltageRange), std::uint8_t(choice.currentRange));
+    // Until the first packet the record claims the whole length asked for.
+    RecordData->Total_Record_quantity = plan.samples;
+    RecordData->Sampling_Rate = plan.samplingRate;
+    RecordData->U_RANGE = std::uint8_t(choice.voltageRange);
+    RecordData->I_RANGE = std::uint8_t(choice.currentRange);
+    window_.setProgress(0);
+    link_.Communication_data.commBusy = false;
+    link_.UsbConnCounter = link_.UsbResetcount = 0;
+    supervision_.recordingRequested();
+    std::fill_n(RecordData->U1_Sampling, ClearedSamples, 0);
+    std::fill_n(RecordData->I1_Sampling, ClearedSamples, 0);
+}
 
 void Recording::sSpeedButton25Click() {
     Record_RUN = 0;

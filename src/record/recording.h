@@ -27,7 +27,18 @@ public:
     int Record_WAVE_U1_Index = 0;
     int Record_WAVE_I1_Index = 0;
 
-    // The record page's stop button.
+    // The ranges, rate and length chosen on the recording page (list positions; -1 where
+    // nothing is selected).
+    struct Choice {
+        int voltageRange;
+        int currentRange;
+        int rate;
+        int length;
+    };
+    // The recording page's start button: the measurement stopped, input so far dropped, the
+    // request sent, and the record prepared for the packets.
+    void sSpeedButton24Click(const Choice& choice);
+    // The recording page's stop button.
     void sSpeedButton25Click();
 
     bool recording() const override { return Record_RUN == 1; }

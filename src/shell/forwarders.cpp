@@ -37,6 +37,15 @@ void TForm1::sSpeedButton5Click() {
     Form2->raise();
 }
 
+// A range list showing typed text starts the recording at its first range.
+void TForm1::sSpeedButton24Click() {
+    for (QComboBox* ranges : {ui.sComboBox3, ui.sComboBox4})
+        if (ranges->currentIndex() < 0)
+            ranges->setCurrentIndex(0);
+    recording.sSpeedButton24Click({ui.sComboBox3->currentIndex(), ui.sComboBox4->currentIndex(),
+                                   ui.sComboBox1->currentIndex(), ui.sComboBox2->currentIndex()});
+}
+
 void TForm1::sSpeedButton25Click() {
     recording.sSpeedButton25Click();
 }

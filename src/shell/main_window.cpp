@@ -154,6 +154,7 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton9, &TForm1::sSpeedButton9Click},
         {ui.sSpeedButton23, &TForm1::sSpeedButton23Click},
         {ui.sSpeedButton5, &TForm1::sSpeedButton5Click},
+        {ui.sSpeedButton24, &TForm1::sSpeedButton24Click},
         {ui.sSpeedButton25, &TForm1::sSpeedButton25Click}};
     for (const auto& [button, handler] : measureButtons)
         connect(button, &QToolButton::clicked, this,

@@ -90,6 +90,7 @@ public:
     // Shows the calibration console, not modal.
     void sSpeedButton5Click();
     // Record page
+    void sSpeedButton24Click();
     void sSpeedButton25Click();
 
     // Receiving answers and the polling cycle

@@ -1,0 +1,25 @@
+#include "record/recording_plan.h"
+
+#include <array>
+
+#include "link/recording_payloads.h"
+#include "link/register_map.h"
+
+namespace {
+
+constexpr std::array<std::uint32_t, 7> LengthSeconds{5, 10, 30, 60, 120, 240, 480};
+constexpr std::uint32_t CyclesPerSecond = 50;
+
+template <typename List>
+auto pick(const List& list, int index) {
+    return index >= 0 && std::size_t(index) < std::size(list) ? list[std::size_t(index)] : list[0];
+}
+
+} // namespace
+
+RecordingPlan planRecording(int rate, int length) {
+    const std::uint16_t pointsPerCycle = pick(RecordingPointsPerCycle, rate);
+    const std::uint32_t wanted = pointsPerCycle * CyclesPerSecond * pick(LengthSeconds, length);
+    const std::uint32_t samples = (wanted + PacketSamples - 1) / PacketSamples * PacketSamples;
+    return {pointsPerCycle, samples, float(1.0 / pointsPerCycle / CyclesPerSecond)};
+}

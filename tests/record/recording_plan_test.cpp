@@ -1,0 +1,38 @@
+#include "record/recording_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct PlanCase {
+    const char* name;
+    int rate;
+    int length;
+    std::uint16_t pointsPerCycle;
+    std::uint32_t samples;
+};
+
+class RecordingPlanTest : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(RecordingPlanTest, RoundsUpToWholePackets) {
+    const PlanCase& c = GetParam();
+    const RecordingPlan plan = planRecording(c.rate, c.length);
+    EXPECT_EQ(plan.pointsPerCycle, c.pointsPerCycle);
+    EXPECT_EQ(plan.samples, c.samples);
+    EXPECT_EQ(plan.samplingRate, float(1.0 / (c.pointsPerCycle * 50)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RecordingPlanTest,
+    testing::Values(PlanCase{"FiveSecondsAt800", 0, 0, 16, 4096},
+                    PlanCase{"ThirtySecondsAt1600", 1, 2, 32, 48128},
+                    PlanCase{"SixtySecondsAt800", 0, 3, 16, 48128},
+                    PlanCase{"TwoMinutesAt3200", 2, 4, 64, 384000},
+                    PlanCase{"EightMinutesAt3200", 2, 6, 64, 1536000},
+                    PlanCase{"NothingSelectedIs800And5Seconds", -1, -1, 16, 4096},
+                    PlanCase{"PastTheListsIs800And5Seconds", 3, 7, 16, 4096}),
+    [](const testing::TestParamInfo<PlanCase>& test) { return std::string(test.param.name); });
+
+} // namespace
