@@ -1,12 +1,15 @@
 #include "record/recording.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "base/date_time.h"
+#include "base/file_image.h"
 #include "link/communication.h"
 #include "link/console_window.h"
 #include "link/link_supervision.h"
 #include "link/polling_cycle.h"
+#include "record/record_file.h"
 #include "record/recording_plan.h"
 #include "record/recording_store.h"
 #include "vcl/dialogs.h"
@@ -15,8 +18,10 @@ namespace {
 
 // Hint entry of the language files shown when a recording is complete.
 constexpr std::size_t RecordingComplete = 15;
-// Message entry shown while the instrument is asked.
+// Message entries of the language files.
 constexpr std::size_t AcquiringData = 20;
+constexpr std::size_t ReplaceFileQuestion = 18;
+constexpr std::size_t ReplaceFileCaption = 19;
 // A start clears the first samples (indices 0 ... 409,600); later ones keep the previous
 // recording until packets overwrite them.
 constexpr std::size_t ClearedSamples = 409'601;
@@ -25,7 +30,8 @@ constexpr std::size_t ClearedSamples = 409'601;
 
 Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision,
                      PollingCycle& cycle)
-    : RecordData(std::make_unique<RecordDataType>()), link_(link), window_(window),
+    : RecordData(std::make_unique<RecordDataType>()),
+      RecordDataTemp(std::make_unique<RecordFileType>()), link_(link), window_(window),
       supervision_(supervision), cycle_(cycle) {}
 
 void Recording::sSpeedButton24Click(const Choice& choice) {
@@ -102,4 +108,40 @@ void Recording::completed() {
     window_.setButtonEnabled(ConsoleButton::StartRecording, true);
     supervision_.recordingEnded();
     window_.setStatusText(4, window_.hint(RecordingComplete));
+}
+
+void Recording::sSpeedButton10Click() {
+    const QString path = chooseOpenFileName(QString::fromUtf8(RecordFileFilter));
+    if (!path.isEmpty())
+        openRecordFile(path.toStdString());
+}
+
+void Recording::openRecordFile(const std::string& path) {
+    readRecordFile(path, *RecordDataTemp);
+    *RecordData = RecordDataTemp->RecordData;
+    window_.redrawRecord();
+    window_.setRecordScroll(int(RecordData->Total_Record_quantity), int(RecordData->Point_Start));
+    window_.setStatusText(
+        3, QStringLiteral("Total Sampling Points: %1").arg(RecordData->Total_Record_quantity));
+    window_.setStatusText(
+        4, QStringLiteral("Sampling Rate: %1SPS").arg(samplesPerSecond(RecordData->Sampling_Rate)));
+}
+
+void Recording::sSpeedButton11Click() {
+    LinkSupervision::Pause pause(supervision_);
+    RecordDataTemp->RecordData = *RecordData;
+    const QString chosen = chooseSaveFileName(QString::fromUtf8(RecordFileFilter),
+                                              QString::fromUtf8(RecordFileDefaultName));
+    if (chosen.isEmpty())
+        return;
+    const std::string path = withExtension(chosen.toStdString(), RecordFileExtension);
+    if (!mayWriteTo(path))
+        return;
+    writeRecordFile(path, *RecordDataTemp);
+}
+
+// An existing file is replaced only when the user says Yes.
+bool Recording::mayWriteTo(const std::string& path) const {
+    return !std::filesystem::exists(path) ||
+           askYesNo(window_.message(ReplaceFileQuestion), window_.message(ReplaceFileCaption));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "link/recording_sink.h"
 #include "record/record_types.h"
@@ -41,6 +42,19 @@ public:
     // The recording page's stop button.
     void sSpeedButton25Click();
 
+    // The record page's open and save buttons. The save pauses the link supervision for as
+    // long as it runs, also when it fails, and never leaves a half-written file in place of
+    // an old one.
+    void sSpeedButton10Click();
+    void sSpeedButton11Click();
+    // Loads a record file into the record and shows it where it was saved; throws FileError,
+    // leaving the record as it was, for a file that cannot be read whole.
+    void openRecordFile(const std::string& path);
+
+    // The image of the last record file read or written; its first eight bytes come from
+    // the last file opened.
+    std::unique_ptr<RecordFileType> RecordDataTemp;
+
     bool recording() const override { return Record_RUN == 1; }
     void takeHeader(const RecordHeaderType& header) override;
     void takePacket(const RecordInstrumentDataType& packet) override;
@@ -48,6 +62,7 @@ public:
 
 private:
     void completed();
+    bool mayWriteTo(const std::string& path) const;
 
     Communication& link_;
     ConsoleWindow& window_;

@@ -37,6 +37,14 @@ void TForm1::sSpeedButton5Click() {
     Form2->raise();
 }
 
+void TForm1::sSpeedButton10Click() {
+    recording.sSpeedButton10Click();
+}
+
+void TForm1::sSpeedButton11Click() {
+    recording.sSpeedButton11Click();
+}
+
 // A range list showing typed text starts the recording at its first range.
 void TForm1::sSpeedButton24Click() {
     for (QComboBox* ranges : {ui.sComboBox3, ui.sComboBox4})

@@ -155,6 +155,8 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton23, &TForm1::sSpeedButton23Click},
         {ui.sSpeedButton5, &TForm1::sSpeedButton5Click},
         {ui.sSpeedButton24, &TForm1::sSpeedButton24Click},
+        {ui.sSpeedButton10, &TForm1::sSpeedButton10Click},
+        {ui.sSpeedButton11, &TForm1::sSpeedButton11Click},
         {ui.sSpeedButton25, &TForm1::sSpeedButton25Click}};
     for (const auto& [button, handler] : measureButtons)
         connect(button, &QToolButton::clicked, this,
@@ -533,17 +535,7 @@ void TForm1::openMeasurementFile(const std::string& path) {
 }
 
 void TForm1::openRecordFile(const std::string& path) {
-    auto RecordDataTemp = std::make_unique<RecordFileType>();
-    readRecordFile(path, *RecordDataTemp);
-    RecordDataType& RecordData = *recording.RecordData;
-    RecordData = RecordDataTemp->RecordData;
-    Frame_Record1->Timer_Updata_Record_Display.SetEnabled(true);
-    Frame_Record1->ui.sScrollBar1->setMaximum(int(RecordData.Total_Record_quantity));
-    Frame_Record1->ui.sScrollBar1->setValue(int(RecordData.Point_Start));
-    setStatusText(
-        3, QStringLiteral("Total Sampling Points: %1").arg(RecordData.Total_Record_quantity));
-    setStatusText(
-        4, QStringLiteral("Sampling Rate: %1SPS").arg(samplesPerSecond(RecordData.Sampling_Rate)));
+    recording.openRecordFile(path);
     ui.sPageControl2->setCurrentIndex(RecordPage);
     DisplayControl.First_level_menu = std::uint16_t(ui.sPageControl2->currentIndex());
     Feed(DisplayControl);

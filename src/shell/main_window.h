@@ -90,6 +90,8 @@ public:
     // Shows the calibration console, not modal.
     void sSpeedButton5Click();
     // Record page
+    void sSpeedButton10Click();
+    void sSpeedButton11Click();
     void sSpeedButton24Click();
     void sSpeedButton25Click();
 

@@ -2,7 +2,15 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include <QScrollBar>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "link/simulated_console.h"
+#include "record/frame_record.h"
+#include "record/record_file.h"
 #include "shell/frame_options.h"
 
 namespace {
@@ -75,6 +83,85 @@ TEST_F(RecordingTest, AStopBeforeTheHeaderKeepsTheRequestedLength) {
     EXPECT_TRUE(console->ui.sSpeedButton24->isEnabled());
     EXPECT_TRUE(console->ui.sSpeedButton4->isEnabled());
     EXPECT_FALSE(console->ui.sSpeedButton8->isEnabled());
+}
+
+std::string contentOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// A record with a recognisable window and samples.
+void fillRecord(RecordDataType& record, float samplingRate) {
+    record.Total_Record_quantity = 8192;
+    record.Sampling_Rate = samplingRate;
+    record.Point_Start = 1000;
+    record.Display_Number = 128;
+    for (std::uint32_t k = 0; k < record.Total_Record_quantity; ++k)
+        record.U1_Sampling[k] = std::int16_t(k % 300);
+}
+
+TEST_F(RecordingTest, ASavedRecordIsTheWholeImageAndTheSameEachTime) {
+    start();
+    fillRecord(*recording().RecordData, 1.0f / 3200);
+    for (const char* name : {"first", "second.Vtr"}) {
+        dialogs.chooseNextFileName(QString::fromStdString((folder / name).string()));
+        console->ui.sSpeedButton11->click();
+    }
+    const std::string first = contentOf(folder / "first.vtr");
+    EXPECT_EQ(first.size(), 9'216'064u);
+    EXPECT_EQ(first, contentOf(folder / "second.Vtr"));
+    EXPECT_EQ(first.substr(0, 8), std::string(8, '\0'));
+}
+
+// Opening shows the window that was saved; the next save carries the opened file's first
+// eight bytes.
+TEST_F(RecordingTest, AnOpenedRecordShowsItsWindowAndItsRate) {
+    start();
+    auto image = std::make_unique<RecordFileType>();
+    image->data = 2.5;
+    fillRecord(image->RecordData, 1.0f / 3200);
+    writeRecordFile((folder / "taken.vtr").string(), *image);
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "taken.vtr").string()));
+    console->ui.sSpeedButton10->click();
+    EXPECT_EQ(recording().RecordData->Point_Start, 1000u);
+    EXPECT_EQ(recording().RecordData->Display_Number, 128);
+    EXPECT_EQ(console->Frame_Record1->ui.sScrollBar1->maximum(), 8192);
+    EXPECT_EQ(console->statusText(4), "Sampling Rate: 3200SPS");
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "again").string()));
+    console->ui.sSpeedButton11->click();
+    EXPECT_EQ(contentOf(folder / "again.vtr"), contentOf(folder / "taken.vtr"));
+}
+
+TEST_F(RecordingTest, AFileOneByteShortIsRefusedAndTheRecordStays) {
+    start();
+    fillRecord(*recording().RecordData, 1.0f / 800);
+    std::ofstream(folder / "short.vtr", std::ios::binary) << std::string(9'216'063, '\1');
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "short.vtr").string()));
+    console->ui.sSpeedButton10->click();
+    ASSERT_EQ(dialogs.shown().back().kind, DialogKind::Critical);
+    EXPECT_TRUE(dialogs.shown().back().text.contains("short.vtr"));
+    EXPECT_EQ(recording().RecordData->Total_Record_quantity, 8192u);
+    EXPECT_EQ(recording().RecordData->U1_Sampling[299], 299);
+}
+
+// A No keeps the old file; a save that fails still resumes the link supervision.
+TEST_F(RecordingTest, ASaveThatMayNotOrCannotWriteLeavesTheLinkAsItWas) {
+    connectFast();
+    std::ofstream(folder / "kept.vtr") << "old";
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "kept.vtr").string()));
+    dialogs.answerNextQuestion(false);
+    console->ui.sSpeedButton11->click();
+    EXPECT_EQ(contentOf(folder / "kept.vtr"), "old");
+    EXPECT_EQ(dialogs.shown().back().text, console->dString[18]);
+    EXPECT_EQ(dialogs.shown().back().title, console->dString[19]);
+
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "missing" / "x.vtr").string()));
+    console->ui.sSpeedButton11->click();
+    EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Critical);
+    EXPECT_TRUE(console->Supervision.Norvane_Connection_Timer1.Enabled());
+    EXPECT_TRUE(console->Frame_Options->Timer1.Enabled());
+    EXPECT_TRUE(runUntil([&] { return instrument->count("read 1 30001 1") == 2; }));
+    EXPECT_EQ(instrument->count("read 1 30000 1"), 2u);
 }
 
 } // namespace
