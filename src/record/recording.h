@@ -25,8 +25,6 @@ public:
     std::uint8_t Record_RUN = 0;
     std::uint32_t Record_Length = 0;
     std::uint32_t i_shift = 0;
-    int Record_WAVE_U1_Index = 0;
-    int Record_WAVE_I1_Index = 0;
 
     // The ranges, rate and length chosen on the recording page (list positions; -1 where
     // nothing is selected).

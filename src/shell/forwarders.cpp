@@ -1,5 +1,6 @@
 // The main window's handlers whose work belongs to a subsystem, under the names they were
 // designed with.
+#include "display/frame_record.h"
 #include "instrument/frame_instrument_options.h"
 #include "link/register_map.h"
 #include "shell/main_window.h"
@@ -43,6 +44,14 @@ void TForm1::sSpeedButton10Click() {
 
 void TForm1::sSpeedButton11Click() {
     recording.sSpeedButton11Click();
+}
+
+void TForm1::sSpeedButton17Click() {
+    Frame_Record1->zoomIn(*ui.sSpeedButton17, *ui.sSpeedButton26);
+}
+
+void TForm1::sSpeedButton26Click() {
+    Frame_Record1->zoomOut(*ui.sSpeedButton17, *ui.sSpeedButton26);
 }
 
 // A range list showing typed text starts the recording at its first range.

@@ -8,10 +8,10 @@
 #include "base/settings.h"
 #include "link/port_discovery.h"
 #include "serial/port_names.h"
-#include "shell/date_time_text.h"
 #include "shell/main_window.h"
 #include "shell/themes.h"
 #include "vcl/color_select.h"
+#include "vcl/date_time_text.h"
 #include "vcl/dialogs.h"
 #include "vcl/error_boundary.h"
 

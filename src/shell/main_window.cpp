@@ -14,21 +14,21 @@
 #include "base/date_time.h"
 #include "base/language.h"
 #include "base/settings.h"
+#include "display/frame_record.h"
 #include "display/measurement_page.h"
 #include "display/qt_canvas.h"
 #include "files/measurement_file.h"
 #include "instrument/calibration.h"
 #include "instrument/frame_instrument_options.h"
-#include "record/frame_record.h"
 #include "record/record_file.h"
 #include "shell/command_line.h"
-#include "shell/date_time_text.h"
 #include "shell/frame_about.h"
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
 #include "shell/ink_icon.h"
 #include "shell/themes.h"
 #include "vcl/color_select.h"
+#include "vcl/date_time_text.h"
 #include "vcl/error_boundary.h"
 #include "vcl/paint_box.h"
 #include "vcl/radio_group.h"
@@ -131,7 +131,8 @@ void TForm1::createFrames() {
     Frame_Options = new TFrame_Options(*this, ui.sPanel6);
     Frame_Instrument_Options =
         new TFrame_Instrument_Options(Link, *this, *this, Instrument_SetData, ui.sPanel6);
-    Frame_Record1 = new TFrame_Record(ui.sPanel6);
+    Frame_Record1 =
+        new TFrame_Record(recording, DisplayControl, *this, Canvas_RecordWave, ui.sPanel6);
     for (QWidget* frame : std::initializer_list<QWidget*>{
              Frame_Test1, Frame_About1, Frame_Options, Frame_Instrument_Options, Frame_Record1}) {
         // A frame fills the client area and clips what does not fit, as the ribbon's pages do.
@@ -156,6 +157,8 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton5, &TForm1::sSpeedButton5Click},
         {ui.sSpeedButton24, &TForm1::sSpeedButton24Click},
         {ui.sSpeedButton10, &TForm1::sSpeedButton10Click},
+        {ui.sSpeedButton17, &TForm1::sSpeedButton17Click},
+        {ui.sSpeedButton26, &TForm1::sSpeedButton26Click},
         {ui.sSpeedButton11, &TForm1::sSpeedButton11Click},
         {ui.sSpeedButton25, &TForm1::sSpeedButton25Click}};
     for (const auto& [button, handler] : measureButtons)
@@ -223,8 +226,8 @@ void TForm1::Initialize_Variable() {
     link.Communication_Pointer = PointerMeasurement;
     std::fill(std::begin(link.Task_flag), std::begin(link.Task_flag) + 64, false);
     recording.RecordData->Display_Number = 256;
-    recording.Record_WAVE_I1_Index = 1;
-    recording.Record_WAVE_U1_Index = 1;
+    Frame_Record1->Traces.Record_WAVE_I1_Index = 1;
+    Frame_Record1->Traces.Record_WAVE_U1_Index = 1;
 }
 
 void TForm1::Feed(DisplayControlType DisplayPage) {

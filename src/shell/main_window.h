@@ -93,6 +93,9 @@ public:
     void sSpeedButton10Click();
     void sSpeedButton11Click();
     void sSpeedButton24Click();
+    // Zoom in and out of the record view.
+    void sSpeedButton17Click();
+    void sSpeedButton26Click();
     void sSpeedButton25Click();
 
     // Receiving answers and the polling cycle

@@ -8,10 +8,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "display/frame_record.h"
 #include "link/simulated_console.h"
-#include "record/frame_record.h"
 #include "record/record_file.h"
 #include "shell/frame_options.h"
+#include "shell/measurement_screen.h"
+#include "vcl/color_select.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ protected:
     void connectFast(bool portOpen = true) {
         SimulatorOptions options;
         options.timeScale = 10;
-        connect(options);
+        connect(options, ShippedColors);
         if (!portOpen) {
             console->Frame_Options->Timer1.SetEnabled(false); // else it reopens the port
             console->Comm1.SetPortOpen(false);
@@ -162,6 +164,27 @@ TEST_F(RecordingTest, ASaveThatMayNotOrCannotWriteLeavesTheLinkAsItWas) {
     EXPECT_TRUE(console->Frame_Options->Timer1.Enabled());
     EXPECT_TRUE(runUntil([&] { return instrument->count("read 1 30001 1") == 2; }));
     EXPECT_EQ(instrument->count("read 1 30000 1"), 2u);
+}
+
+// On the screen, the record view follows a running recording and draws its waves.
+TEST_F(RecordingTest, TheRecordViewFollowsARecordingOnScreen) {
+    connectFast();
+    console->ui.sPageControl2->setCurrentIndex(3);
+    choose(0, 1);
+    console->ui.sSpeedButton24->click();
+    ASSERT_TRUE(runUntil([&] { return recording().i_shift >= 2048; }, 5000));
+    PaintBox& box = *console->Frame_Record1->ui.PaintBox1;
+    ASSERT_TRUE(
+        runUntil([&] { return !console->Frame_Record1->Timer_Updata_Record_Display.Enabled(); }));
+    runFor(60);
+    const QImage shown = shownOnScreen(box);
+    const QImage drawn = console->Canvas_RecordWave.copy(QRect(QPoint(0, 0), shown.size()));
+    EXPECT_EQ(differingPixels(shown, drawn.convertToFormat(QImage::Format_RGB32)), 0);
+    const QColor voltage = colorFromValue(console->DisplayControl.VoltageColor);
+    EXPECT_GT(rowsWith(shown, voltage), shown.height() / 2);
+    EXPECT_EQ(recording().RecordData->Point_Start,
+              recording().RecordData->Total_Record_quantity - 256);
+    console->ui.sSpeedButton25->click();
 }
 
 } // namespace

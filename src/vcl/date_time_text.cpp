@@ -1,4 +1,4 @@
-#include "shell/date_time_text.h"
+#include "vcl/date_time_text.h"
 
 #include <QDate>
 #include <QLocale>
