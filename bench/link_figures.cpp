@@ -1,8 +1,9 @@
 // Measured runs of the console's link against the simulated instrument, offscreen:
-// continuous measurement as an RS-485 instrument at 115200 and at 9600 baud, and a fault
-// soak over the USB personality.
+// continuous measurement as an RS-485 instrument at 115200 and at 9600 baud, a fault soak
+// over the USB personality, and the longest recording (480 s at 3200 samples per second,
+// time-scaled) with split and merged packets.
 //
-//   link_figures [soak cycles, default 500]
+//   link_figures [soak cycles, default 500] [recording time scale, default 24]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,9 +18,9 @@
 #include <string>
 
 #include "link/port_discovery.h"
-#include "vcl/dialogs.h"
 #include "shell/main_window.h"
 #include "simulator.h"
+#include "vcl/dialogs.h"
 
 namespace {
 
@@ -86,6 +87,28 @@ public:
         result.seconds = run.elapsed() / 1000.0;
         form->ui.sSpeedButton8->click();
         runFor(300);
+        return result;
+    }
+
+    // The longest recording, 1,500 packets; counts what arrived and how it was stored.
+    struct Recorded {
+        bool complete = false;
+        std::uint32_t stored = 0;
+        std::uint32_t lastPacket = 0;
+        double seconds = 0;
+    };
+    Recorded recordLongest(double timeoutSeconds) {
+        Recording& recording = form->recording;
+        QElapsedTimer run;
+        run.start();
+        recording.sSpeedButton24Click({0, 0, 2, 6});
+        while (run.elapsed() < timeoutSeconds * 1000 && recording.Record_RUN == 1)
+            runFor(20);
+        Recorded result;
+        result.complete = recording.Record_RUN == 0 && recording.i_shift == recording.Record_Length;
+        result.stored = recording.i_shift;
+        result.lastPacket = recording.RecordInstrumentData.PackNumber;
+        result.seconds = run.elapsed() / 1000.0;
         return result;
     }
 
@@ -167,6 +190,25 @@ int main(int argc, char** argv) {
             reads, r.seconds, r.decoded, r.wrong, r.longestGap, longestReadGap,
             simulator.faultsStruck(FaultKind::Drop), simulator.faultsStruck(FaultKind::BadCrc),
             simulator.faultsStruck(FaultKind::Split), simulator.faultsStruck(FaultKind::Merge));
+    }
+    {
+        const double timeScale = argc > 2 ? std::atof(argv[2]) : 24;
+        SimulatorOptions options;
+        options.timeScale = timeScale;
+        options.faultShape.splitPause = 0.002;
+        Simulator simulator(options);
+        simulator.start();
+        ConsoleRun console(simulator, 7, languages);
+        simulator.setFault(FaultKind::Split, {0.10, 0});
+        simulator.setFault(FaultKind::Merge, {0.10, 0});
+        const auto r = console.recordLongest(480 / timeScale * 4 + 30);
+        std::printf("Recording 480 s at 3200 samples/s, %g times faster, 10 %% of the answers "
+                    "split and 10 %% merged:\n  %s in %.1f s, %u samples stored of 1536000, "
+                    "last packet number %u (1499 expected), %.0f packets/s;\n  faults struck: "
+                    "split %u, merge %u\n",
+                    timeScale, r.complete ? "complete" : "NOT complete", r.seconds, r.stored,
+                    r.lastPacket, 1500 / r.seconds, simulator.faultsStruck(FaultKind::Split),
+                    simulator.faultsStruck(FaultKind::Merge));
     }
     return 0;
 }

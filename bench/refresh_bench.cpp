@@ -1,15 +1,22 @@
 // One refresh of the measurement page for a 1920 x 1080 window: the three back buffers
-// filled and the three views drawn (with the spectrum's two transforms), and each view alone.
+// filled and the three views drawn (with the spectrum's two transforms), and each view alone;
+// one redraw of the record view at 1920 x 1080; saving and opening a record file.
 #include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
 #include "display/harmonic_view.h"
 #include "display/measurement_page.h"
 #include "display/qt_canvas.h"
+#include "display/record_view.h"
 #include "display/sampling_wave_view.h"
 #include "instrument.h"
+#include "record/record_file.h"
 
 namespace {
 
@@ -93,6 +100,60 @@ void HarmonicView(benchmark::State& state) {
     }
 }
 BENCHMARK(HarmonicView)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A recording of the simulated instrument's distorted load, 3200 samples per second.
+std::unique_ptr<RecordDataType> recorded() {
+    auto record = std::make_unique<RecordDataType>();
+    record->Total_Record_quantity = 96'256;
+    record->Sampling_Rate = 1.0f / 3200;
+    record->U1Gene = 0.02f;
+    record->I1Gene = 0.0005f;
+    record->Display_Number = 512;
+    record->Point_Start = 40'000;
+    for (std::uint32_t k = 0; k < record->Total_Record_quantity; ++k) {
+        const double phase = 2 * 3.14159265358979 * k / 64;
+        record->U1_Sampling[k] = std::int16_t(15000 * std::sin(phase) + 600 * std::sin(3 * phase));
+        record->I1_Sampling[k] =
+            std::int16_t(9000 * std::sin(phase - 0.4) + 2500 * std::sin(5 * phase));
+    }
+    return record;
+}
+
+// Fill, power bars, grid, both traces at 512 samples, legend and the cursor with its read-outs.
+void RecordViewRedraw(benchmark::State& state) {
+    QImage buffer(1920, 1080, QImage::Format_RGB32);
+    const DisplayControlType display = displaySettings();
+    auto record = recorded();
+    const RecordTraces allTraces{1, 1, 1, 1};
+    for (auto _ : state) {
+        QtCanvas canvas(buffer);
+        canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
+        canvas.SetBrushColor(display.BackgroundColor);
+        canvas.FillRect(0, 0, 1908, 1000);
+        DisplayRecordWave(canvas, {15, 40, 1893, 940}, display, *record, allTraces, 900, 0, 1);
+    }
+}
+BENCHMARK(RecordViewRedraw)->Unit(benchmark::kMillisecond);
+
+const std::string RecordFilePath = "/tmp/voltrane-bench-record.vtr";
+
+void RecordFileSave(benchmark::State& state) {
+    auto image = std::make_unique<RecordFileType>();
+    image->RecordData = *recorded();
+    for (auto _ : state)
+        writeRecordFile(RecordFilePath, *image);
+}
+BENCHMARK(RecordFileSave)->Unit(benchmark::kMillisecond);
+
+void RecordFileOpen(benchmark::State& state) {
+    auto image = std::make_unique<RecordFileType>();
+    image->RecordData = *recorded();
+    writeRecordFile(RecordFilePath, *image);
+    for (auto _ : state)
+        readRecordFile(RecordFilePath, *image);
+    std::filesystem::remove(RecordFilePath);
+}
+BENCHMARK(RecordFileOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -166,6 +166,24 @@ TEST_F(RecordingTest, ASaveThatMayNotOrCannotWriteLeavesTheLinkAsItWas) {
     EXPECT_EQ(instrument->count("read 1 30000 1"), 2u);
 }
 
+// The zoom buttons step the window's width and switch each other at the ends.
+TEST_F(RecordingTest, TheZoomButtonsStopAtTheirEnds) {
+    start();
+    QToolButton& zoomIn = *console->ui.sSpeedButton17;
+    QToolButton& zoomOut = *console->ui.sSpeedButton26;
+    zoomIn.click();
+    EXPECT_EQ(recording().RecordData->Display_Number, 128);
+    zoomIn.click();
+    EXPECT_EQ(recording().RecordData->Display_Number, 64);
+    EXPECT_FALSE(zoomIn.isEnabled());
+    EXPECT_TRUE(zoomOut.isEnabled());
+    for (int k = 0; k < 3; ++k)
+        zoomOut.click();
+    EXPECT_EQ(recording().RecordData->Display_Number, 512);
+    EXPECT_FALSE(zoomOut.isEnabled());
+    EXPECT_TRUE(zoomIn.isEnabled());
+}
+
 // On the screen, the record view follows a running recording and draws its waves.
 TEST_F(RecordingTest, TheRecordViewFollowsARecordingOnScreen) {
     connectFast();
