@@ -166,6 +166,31 @@ TEST_F(RecordingTest, ASaveThatMayNotOrCannotWriteLeavesTheLinkAsItWas) {
     EXPECT_EQ(instrument->count("read 1 30000 1"), 2u);
 }
 
+// Packets that arrive in pieces, or together with the next one, are all stored, once. (A
+// merge holds packets back; in real time the bursts stay within the serial component's
+// read limit, which discards a backlog above 16384 bytes.)
+TEST_F(RecordingTest, SplitAndMergedPacketsAreAllStored) {
+    struct Case {
+        FaultKind kind;
+        double timeScale;
+        double probability;
+    };
+    for (const Case& c : {Case{FaultKind::Split, 4, 0.5}, Case{FaultKind::Merge, 1, 0.2}}) {
+        SimulatorOptions options;
+        options.timeScale = c.timeScale;
+        options.faultShape.splitPause = 0.002;
+        connect(options);
+        instrument->simulator->setFault(c.kind, {c.probability, 0});
+        choose(2, 0);
+        console->ui.sSpeedButton24->click();
+        EXPECT_TRUE(runUntil([&] { return recording().Record_RUN == 0; }, 9000));
+        EXPECT_GT(instrument->simulator->faultsStruck(c.kind), 0u);
+        EXPECT_EQ(recording().i_shift, 16384u) << faultName(c.kind);
+        EXPECT_EQ(recording().RecordInstrumentData.PackNumber, 15u) << faultName(c.kind);
+        console.reset();
+    }
+}
+
 // The zoom buttons step the window's width and switch each other at the ends.
 TEST_F(RecordingTest, TheZoomButtonsStopAtTheirEnds) {
     start();
