@@ -7,6 +7,7 @@
 #include "instrument/calibration_console.h"
 #include "instrument/frame_instrument_options.h"
 #include "link/simulated_console.h"
+#include "shell/frame_options.h"
 
 namespace {
 
@@ -114,6 +115,32 @@ TEST_F(CalibrationTest, TheStoredAngleChangesOnlyWhenUnlocked) {
     form().Button9->click();
     const QString stored = QString::fromStdString(formatGeneral(double(angleCorrection(1))));
     EXPECT_TRUE(runUntil([&] { return form().Edit3->text() == stored; }));
+}
+
+// The calibrate buttons open a closed port first; the other writes need it open.
+TEST_F(CalibrationTest, OnlyTheCalibrateButtonsOpenTheirPort) {
+    connectCalibrating();
+    console->Frame_Options->Timer1.SetEnabled(false); // else the watchdog reopens the port
+    console->Comm1.SetPortOpen(false);
+    form().Button33->click();
+    EXPECT_FALSE(console->Comm1.PortOpen());
+    form().Button13->click();
+    EXPECT_TRUE(console->Comm1.PortOpen());
+    EXPECT_TRUE(heard("write 1 2100 CD 0C 5C 43"));
+    EXPECT_EQ(instrument->count("write 1 2152 55 00"), 0u);
+}
+
+// Closing the console hides it; shown again, its edits hold what they held.
+TEST_F(CalibrationTest, ClosingHidesTheConsoleAndKeepsItsTexts) {
+    start();
+    console->ui.sSpeedButton5->click();
+    ASSERT_TRUE(console->Form2->isVisible());
+    form().Edit2->setText("0.5");
+    console->Form2->close();
+    EXPECT_FALSE(console->Form2->isVisible());
+    console->ui.sSpeedButton5->click();
+    EXPECT_TRUE(console->Form2->isVisible());
+    EXPECT_EQ(form().Edit2->text(), "0.5");
 }
 
 TEST_F(CalibrationTest, TextThatIsNoNumberSendsNothing) {
