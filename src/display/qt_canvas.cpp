@@ -32,10 +32,14 @@ QFont QtCanvas::currentFont() const {
 }
 
 void QtCanvas::usePen() {
-    QPen pen(colorFromValue(PenColor()), PenWidth(),
-             GetPenStyle() == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    const PenState wanted{PenColor(), PenWidth(), GetPenStyle()};
+    if (penInUse_ == wanted)
+        return;
+    QPen pen(colorFromValue(wanted.color), wanted.width,
+             wanted.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
+    penInUse_ = wanted;
 }
 
 void QtCanvas::drawLine(int x1, int y1, int x2, int y2) {

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <optional>
+
 #include "display/canvas.h"
 
 class QPaintDevice;
@@ -25,6 +27,15 @@ private:
     QFont currentFont() const;
     void usePen();
 
+    // The pen last handed to the painter, so that runs of lines in one pen set it once.
+    struct PenState {
+        std::uint32_t color;
+        int width;
+        PenStyle style;
+        bool operator==(const PenState&) const = default;
+    };
+
     QPaintDevice& device_;
     QPainter painter_;
+    std::optional<PenState> penInUse_;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "link/answer_bytes.h"
 #include "link/port_discovery.h"
 #include "link/simulated_console.h"
 #include "shell/frame_options.h"
@@ -183,13 +184,16 @@ TEST_F(MeasurementCycleTest, RecordingPacketsFillTheRecordUntilItsLength) {
     EXPECT_TRUE(form.ui.sSpeedButton24->isEnabled());
 }
 
+// The packet goes through the receive path itself, so that no packet of the running
+// recording can slip in between.
 TEST_F(MeasurementCycleTest, APacketBeyondTheRecordsCapacityIsDropped) {
     TForm1& form = startRecording(2048);
     ASSERT_TRUE(runUntil([&] { return form.recording.RecordHeader.U1Gene != 0; }, 3000));
+    form.recording.Record_Length = RecordCapacity + PacketSamples;
     const std::uint32_t nearlyFull = RecordCapacity - PacketSamples + 1;
     form.recording.i_shift = nearlyFull;
-    ASSERT_TRUE(
-        runUntil([&] { return form.recording.RecordInstrumentData.PackNumber == 1; }, 3000));
+    form.Cycle.takeFrame(readAnswer(sizeof(RecordInstrumentDataType), 1));
+    EXPECT_EQ(form.recording.RecordInstrumentData.PackNumber, 0x01010101u);
     EXPECT_EQ(form.recording.i_shift, nearlyFull);
     EXPECT_EQ(form.recording.Record_RUN, 1);
 }
