@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include <QScrollBar>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,23 @@ TEST_F(RecordingTest, SplitAndMergedPacketsAreAllStored) {
         EXPECT_EQ(recording().RecordInstrumentData.PackNumber, 15u) << faultName(c.kind);
         console.reset();
     }
+}
+
+// Dragging the plot moves the window, one sample per pixel, and the scroll bar with it.
+TEST_F(RecordingTest, DraggingThePlotMovesTheWindow) {
+    start();
+    fillRecord(*recording().RecordData, 1.0f / 3200);
+    console->setRecordScroll(8192, 1000);
+    console->ui.sPageControl2->setCurrentIndex(3);
+    runFor(50);
+    PaintBox* box = console->Frame_Record1->ui.PaintBox1;
+    const int y = box->height() / 2;
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(600, y));
+    QTest::mouseMove(box, QPoint(700, y));
+    QTest::mouseMove(box, QPoint(800, y));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(800, y));
+    EXPECT_EQ(recording().RecordData->Point_Start, 800u);
+    EXPECT_EQ(console->Frame_Record1->ui.sScrollBar1->value(), 800);
 }
 
 // The zoom buttons step the window's width and switch each other at the ends.
