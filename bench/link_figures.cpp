@@ -4,6 +4,7 @@
 // time-scaled) with split and merged packets.
 //
 //   link_figures [soak cycles, default 500] [recording time scale, default 24]
+//                [recording length list index 0-6, default 6: 480 s]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "link/port_discovery.h"
+#include "record/recording_plan.h"
 #include "shell/main_window.h"
 #include "simulator.h"
 #include "vcl/dialogs.h"
@@ -90,18 +92,19 @@ public:
         return result;
     }
 
-    // The longest recording, 1,500 packets; counts what arrived and how it was stored.
+    // A recording at 3200 samples per second (480 s: 1,500 packets); counts what arrived and
+    // how it was stored.
     struct Recorded {
         bool complete = false;
         std::uint32_t stored = 0;
         std::uint32_t lastPacket = 0;
         double seconds = 0;
     };
-    Recorded recordLongest(double timeoutSeconds) {
+    Recorded recordAt3200(int lengthIndex, double timeoutSeconds) {
         Recording& recording = form->recording;
         QElapsedTimer run;
         run.start();
-        recording.sSpeedButton24Click({0, 0, 2, 6});
+        recording.sSpeedButton24Click({0, 0, 2, lengthIndex});
         while (run.elapsed() < timeoutSeconds * 1000 && recording.Record_RUN == 1)
             runFor(20);
         Recorded result;
@@ -193,6 +196,9 @@ int main(int argc, char** argv) {
     }
     {
         const double timeScale = argc > 2 ? std::atof(argv[2]) : 24;
+        const int lengthIndex = argc > 3 ? std::atoi(argv[3]) : 6;
+        const RecordingPlan plan = planRecording(2, lengthIndex);
+        const double seconds = double(plan.samples) / 3200;
         SimulatorOptions options;
         options.timeScale = timeScale;
         options.faultShape.splitPause = 0.002;
@@ -201,13 +207,14 @@ int main(int argc, char** argv) {
         ConsoleRun console(simulator, 7, languages);
         simulator.setFault(FaultKind::Split, {0.10, 0});
         simulator.setFault(FaultKind::Merge, {0.10, 0});
-        const auto r = console.recordLongest(480 / timeScale * 4 + 30);
-        std::printf("Recording 480 s at 3200 samples/s, %g times faster, 10 %% of the answers "
-                    "split and 10 %% merged:\n  %s in %.1f s, %u samples stored of 1536000, "
-                    "last packet number %u (1499 expected), %.0f packets/s;\n  faults struck: "
-                    "split %u, merge %u\n",
-                    timeScale, r.complete ? "complete" : "NOT complete", r.seconds, r.stored,
-                    r.lastPacket, 1500 / r.seconds, simulator.faultsStruck(FaultKind::Split),
+        const auto r = console.recordAt3200(lengthIndex, seconds / timeScale * 2 + 30);
+        const std::uint32_t packets = plan.samples / PacketSamples;
+        std::printf("Recording %.0f s at 3200 samples/s, %g times faster, 10 %% of the answers "
+                    "split and 10 %% merged:\n  %s in %.1f s, %u samples stored of %u, "
+                    "last packet number %u (%u expected);\n  faults struck: split %u, merge %u\n",
+                    seconds, timeScale, r.complete ? "complete" : "NOT complete", r.seconds,
+                    r.stored, plan.samples, r.lastPacket, packets - 1,
+                    simulator.faultsStruck(FaultKind::Split),
                     simulator.faultsStruck(FaultKind::Merge));
     }
     return 0;
