@@ -7,6 +7,7 @@
 #include "base/number_text.h"
 #include "display/display_control.h"
 #include "display/qt_canvas.h"
+#include "display/view_drawing.h"
 #include "link/console_window.h"
 #include "record/recording.h"
 #include "vcl/color_select.h"
@@ -72,9 +73,7 @@ void TFrame_Record::Timer_Updata_Record_DisplayTimer() {
     const int H = box->height();
     {
         QtCanvas canvas(canvas_);
-        canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
-        canvas.SetBrushColor(display_.BackgroundColor);
-        canvas.FillRect(0, 0, W, H);
+        FillBox(canvas, display_.BackgroundColor, 0, 0, W, H);
         const ViewRect plot{int(Round(0.008 * W)), int(Round(0.04 * H)), int(Round(0.992 * W)),
                             int(Round(0.94 * H))};
         window_.setStatusText(2, QStringLiteral("Record Time: ") +

@@ -1,9 +1,10 @@
 #include "display/measurement_page.h"
 
+#include "base/number_text.h"
 #include "display/canvas.h"
 #include "display/harmonic_view.h"
 #include "display/sampling_wave_view.h"
-#include "base/number_text.h"
+#include "display/view_drawing.h"
 
 namespace {
 
@@ -11,21 +12,15 @@ int rounded(double value) {
     return int(Round(value));
 }
 
-void fillBackground(Canvas& canvas, int width, int height, std::uint32_t color) {
-    canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
-    canvas.SetBrushColor(color);
-    canvas.FillRect(0, 0, width, height);
-}
-
 } // namespace
 
 void drawMeasurementPage(Canvas& waveCanvas, Canvas& parameterCanvas, Canvas& harmonicCanvas,
                          BoxSize upper, BoxSize lower, const DisplayControlType& display,
                          const SamplingDataType& measurement, const RangeLabels& ranges) {
-    fillBackground(waveCanvas, upper.width, upper.height, display.BackgroundColor);
-    fillBackground(parameterCanvas, upper.width, upper.height, display.BackgroundColor);
-    fillBackground(harmonicCanvas, rounded(lower.width), rounded(lower.height),
-                   display.BackgroundColor);
+    FillBox(waveCanvas, display.BackgroundColor, 0, 0, upper.width, upper.height);
+    FillBox(parameterCanvas, display.BackgroundColor, 0, 0, upper.width, upper.height);
+    FillBox(harmonicCanvas, display.BackgroundColor, 0, 0, rounded(lower.width),
+            rounded(lower.height));
     const ViewRect upperPlot{rounded(upper.width * 0.01), rounded(upper.height * 0.07),
                              rounded(upper.width * 0.99), rounded(upper.height * 0.94)};
     DisplaySamplingWave(waveCanvas, upperPlot, display, measurement);

@@ -1,10 +1,10 @@
 #include "display/qt_canvas.h"
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QPaintDevice>
 
 #include "vcl/color_select.h"
+#include "vcl/decimal_separator.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ QString textOf(std::string_view text) {
 } // namespace
 
 QtCanvas::QtCanvas(QPaintDevice& device) : device_(device), painter_(&device) {
-    const QString separator = QLocale::system().decimalPoint();
-    SetDecimalSeparator(separator.size() == 1 ? separator[0].toLatin1() : '.');
+    SetDecimalSeparator(userDecimalSeparator());
 }
 
 int QtCanvas::PixelsPerInch() const {

@@ -1,7 +1,5 @@
 #include "instrument/calibration_console.h"
 
-#include <QLocale>
-
 #include <stdexcept>
 
 #include "base/number_text.h"
@@ -11,6 +9,7 @@
 #include "link/register_map.h"
 #include "link/sampling_data.h"
 #include "serial/comm.h"
+#include "vcl/decimal_separator.h"
 #include "vcl/dialogs.h"
 #include "vcl/error_boundary.h"
 
@@ -68,23 +67,20 @@ void TForm2::connectHandlers() {
         });
 }
 
-char TForm2::decimalSeparator() const {
-    const QString separator = QLocale::system().decimalPoint();
-    return separator.size() == 1 ? separator[0].toLatin1() : '.';
-}
-
 QString TForm2::textOf(double value) const {
-    return QString::fromStdString(formatGeneral(value, decimalSeparator()));
+    return QString::fromStdString(formatGeneral(value, userDecimalSeparator()));
 }
 
-float TForm2::valueOf(const QLineEdit& edit, float whenEmpty) const {
-    if (edit.text().isEmpty())
-        return whenEmpty;
-    const auto value = decimalNumber(edit.text().toStdString(), decimalSeparator());
+double TForm2::numberOf(const QLineEdit& edit) const {
+    const auto value = decimalNumber(edit.text().toStdString(), userDecimalSeparator());
     if (!value)
         throw std::invalid_argument("'" + edit.text().toStdString() +
                                     "' is not a valid floating point value");
-    return float(*value);
+    return *value;
+}
+
+float TForm2::valueOf(const QLineEdit& edit, float whenEmpty) const {
+    return edit.text().isEmpty() ? whenEmpty : float(numberOf(edit));
 }
 
 void TForm2::openPort() {
@@ -161,11 +157,7 @@ void TForm2::Button11Click() {
 }
 
 void TForm2::adjustAngle(double step) {
-    const auto value = decimalNumber(ui.Edit3->text().toStdString(), decimalSeparator());
-    if (!value)
-        throw std::invalid_argument("'" + ui.Edit3->text().toStdString() +
-                                    "' is not a valid floating point value");
-    ui.Edit3->setText(textOf(*value + step));
+    ui.Edit3->setText(textOf(numberOf(*ui.Edit3) + step));
     Button3Click();
 }
 

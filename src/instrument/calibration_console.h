@@ -68,12 +68,13 @@ private:
     void writeFloat(std::uint16_t reg, float value);
     void writeWord(std::uint16_t reg, std::uint16_t value);
     void openPort();
-    // The value of `edit`, or `whenEmpty` for an empty edit; throws ConversionError for a
-    // text that is no number.
+    // The number `edit` holds; throws std::invalid_argument, naming the text, for a text
+    // that is no number.
+    double numberOf(const QLineEdit& edit) const;
+    // The value of `edit`, or `whenEmpty` for an empty edit; throws as numberOf.
     float valueOf(const QLineEdit& edit, float whenEmpty) const;
     void adjustAngle(double step);
     QString textOf(double value) const;
-    char decimalSeparator() const;
 
     Communication& link_;
     CalibrationHost& host_;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QThread>
 #include <QValidator>
 
@@ -12,6 +11,7 @@
 #include "link/communication.h"
 #include "link/console_window.h"
 #include "serial/comm.h"
+#include "vcl/decimal_separator.h"
 #include "vcl/dialogs.h"
 #include "vcl/error_boundary.h"
 
@@ -106,11 +106,6 @@ void TFrame_Instrument_Options::connectHandlers() {
                 guarded(&TFrame_Instrument_Options::sComboBox10Change));
 }
 
-char TFrame_Instrument_Options::decimalSeparator() const {
-    const QString separator = QLocale::system().decimalPoint();
-    return separator.size() == 1 ? separator[0].toLatin1() : '.';
-}
-
 // Every edit with a key-down handler runs the key filter, and its validator holds whole
 // texts to the same rule.
 void TFrame_Instrument_Options::guardEdits() {
@@ -120,7 +115,7 @@ void TFrame_Instrument_Options::guardEdits() {
         {ui.sEdit10, AddressRule}};
     for (const auto& [edit, rule] : edits) {
         edit->installEventFilter(this);
-        edit->setValidator(new RuleValidator(rule, decimalSeparator(), edit));
+        edit->setValidator(new RuleValidator(rule, userDecimalSeparator(), edit));
     }
 }
 
@@ -164,7 +159,7 @@ void TFrame_Instrument_Options::keyDown(QLineEdit& edit) {
 
 bool TFrame_Instrument_Options::KeyPress(QLineEdit& edit, char Key) {
     const KeyVerdict verdict =
-        filterKey(input_, edit.text().toStdString(), Key, decimalSeparator());
+        filterKey(input_, edit.text().toStdString(), Key, userDecimalSeparator());
     QPalette palette = edit.palette();
     palette.setColor(QPalette::Text, verdict.inRange ? QApplication::palette().color(QPalette::Text)
                                                      : QColor(Qt::red));
@@ -286,7 +281,7 @@ void TFrame_Instrument_Options::Timer2Timer() {
 }
 
 void TFrame_Instrument_Options::Decode_Set_Data() {
-    const SettingsForm form = formOf(settings_, decimalSeparator());
+    const SettingsForm form = formOf(settings_, userDecimalSeparator());
     ui.sEdit8->setText(QString::fromStdString(form.ctDelay));
     ui.sEdit9->setText(QString::fromStdString(form.ct));
     ui.sEdit11->setText(QString::fromStdString(form.pt));
@@ -324,10 +319,10 @@ void TFrame_Instrument_Options::Get_Set_Data(bool& ok) {
     form.rangeMode = ui.sComboBox10->currentIndex();
     form.voltageRange = ui.sComboBox3->currentIndex();
     form.currentRange = ui.sComboBox5->currentIndex();
-    for (const std::size_t problem : formProblems(form, decimalSeparator()))
+    for (const std::size_t problem : formProblems(form, userDecimalSeparator()))
         showInformation(window_.message(problem));
     const std::optional<Instrument_SetDataType> filled =
-        settingsOf(form, settings_, decimalSeparator());
+        settingsOf(form, settings_, userDecimalSeparator());
     ok = filled.has_value();
     if (ok)
         settings_ = *filled;

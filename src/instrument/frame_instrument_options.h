@@ -72,7 +72,6 @@ private:
     void showFixedRanges(bool shown);
     bool writeBusSettings(TBaudRate rateOfWrite);
     void busSettingsChanged();
-    char decimalSeparator() const;
 
     Communication& link_;
     ConsoleWindow& window_;
