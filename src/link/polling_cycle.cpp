@@ -61,12 +61,10 @@ void PollingCycle::Comm1ReceiveData() {
     const auto count = static_cast<std::int32_t>(port.DataCount2());
     const bool lineQuiet = count == cycle.Old_Comm1_DataCount;
     cycle.Old_Comm1_DataCount = count;
-    // A backlog beyond the read buffer is discarded by the port, which then hands back its
-    // previous read; that read has been taken already.
     const std::uint32_t queued = port.ReadInDataCount();
     const std::uint8_t* bytes = nullptr;
     const std::uint32_t last = port.ReadInputByte(bytes);
-    const bool fresh = queued > 0 && queued <= INPUTBUFFERSIZE;
+    const bool fresh = queued > 0;
     const std::size_t expected = std::size_t(std::max(cycle.MaxRxByte, 0));
     framer_.setAddresses({link_.InstrumentAddress, BroadcastAddress});
     framer_.expect(recording_.recording()

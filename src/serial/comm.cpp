@@ -238,12 +238,10 @@ void TComm::ReadProcess() {
     const std::uint32_t queued = ClearCommError();
     if (queued == 0)
         return;
-    if (queued > INPUTBUFFERSIZE) {
-        qCDebug(lcLink) << "receive backlog of" << queued << "bytes discarded";
-        hComm->purgeInput();
-        return;
-    }
-    const std::size_t wanted = FInputLen != 0 ? std::min(FInputLen, queued) : queued;
+    // A backlog beyond the read buffer is taken a buffer at a time; the rest stays queued
+    // for the next read, so a burst of recording packets is never thrown away.
+    const std::size_t wanted = std::min<std::size_t>(
+        FInputLen != 0 ? std::min(FInputLen, queued) : queued, INPUTBUFFERSIZE);
     const std::size_t count = hComm->read(std::span(szInputBuffer).first(wanted));
     if (count > 0)
         KeepRead(count);

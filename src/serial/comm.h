@@ -110,9 +110,9 @@ public:
     // Writes the text as Latin-1 (other characters become '?'); true when it was written.
     bool OutputString(const QString& DataToWrite);
 
-    // Reads what is queued, then sets AP to the bytes of the last read and returns the
-    // index of the last one: the count minus one, 0xFFFFFFFF while nothing has been read.
-    // A closed port, an empty queue or a discarded backlog leave the last read as it was.
+    // Reads what is queued, at most INPUTBUFFERSIZE bytes, then sets AP to the bytes of the
+    // last read and returns the index of the last one: the count minus one, 0xFFFFFFFF while
+    // nothing has been read. A closed port or an empty queue leave the last read as it was.
     std::uint32_t ReadInputByte(const std::uint8_t*& AP);
     // Reads like ReadInputByte and returns the last read as Latin-1 text up to its
     // first zero byte.

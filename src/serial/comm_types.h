@@ -43,7 +43,7 @@ enum class TDataBits : std::uint8_t { DB5, DB6, DB7, DB8 };
 enum class TParity : std::uint8_t { None, Odd, Even, Mark, Space };
 enum class TStopBits : std::uint8_t { SB1, SB1_5, SB2 };
 
-// Size of the read buffer; a larger receive backlog is discarded unread.
+// Size of the read buffer; a larger receive backlog is read in several reads.
 inline constexpr std::size_t INPUTBUFFERSIZE = 16384;
 
 // Modem-line change bits of OnModemStateChange.

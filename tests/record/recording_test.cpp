@@ -167,16 +167,15 @@ TEST_F(RecordingTest, ASaveThatMayNotOrCannotWriteLeavesTheLinkAsItWas) {
     EXPECT_EQ(instrument->count("read 1 30000 1"), 2u);
 }
 
-// Packets that arrive in pieces, or together with the next one, are all stored, once. (A
-// merge holds packets back; in real time the bursts stay within the serial component's
-// read limit, which discards a backlog above 16384 bytes.)
+// Packets that arrive in pieces, or together with the next one, are all stored, once. Runs
+// of merges queue bursts of several packets, beyond the serial component's read buffer.
 TEST_F(RecordingTest, SplitAndMergedPacketsAreAllStored) {
     struct Case {
         FaultKind kind;
         double timeScale;
         double probability;
     };
-    for (const Case& c : {Case{FaultKind::Split, 4, 0.5}, Case{FaultKind::Merge, 1, 0.2}}) {
+    for (const Case& c : {Case{FaultKind::Split, 4, 0.5}, Case{FaultKind::Merge, 1, 0.7}}) {
         SimulatorOptions options;
         options.timeScale = c.timeScale;
         options.faultShape.splitPause = 0.002;

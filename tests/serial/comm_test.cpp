@@ -456,18 +456,24 @@ TEST_F(CommOnPty, WithoutNewBytesTheLastReadStays) {
     EXPECT_EQ(comm.ReadInputData(), "xyz");
 }
 
-TEST_F(CommOnPty, ABacklogBeyondTheReadBufferIsDiscarded) {
+// A backlog beyond the read buffer comes in reads of a buffer each, in order, none lost.
+TEST_F(CommOnPty, ABacklogBeyondTheReadBufferIsReadInPieces) {
     open();
-    receive({'a', 'b', 'c'});
-    ASSERT_EQ(lastRead(comm), (Bytes{'a', 'b', 'c'}));
     // In pieces: the pseudo-terminal itself holds less than the backlog.
-    const Bytes piece(1024, 0x55);
-    for (int i = 0; i < 20 && comm.ReadInDataCount() <= INPUTBUFFERSIZE; ++i)
+    Bytes sent;
+    for (int i = 0; i < 20 && comm.ReadInDataCount() <= INPUTBUFFERSIZE; ++i) {
+        const Bytes piece(1024, static_cast<std::uint8_t>(i));
         ASSERT_NO_FATAL_FAILURE(receive(piece));
+        sent.insert(sent.end(), piece.begin(), piece.end());
+    }
     ASSERT_GT(comm.ReadInDataCount(), INPUTBUFFERSIZE);
-    EXPECT_EQ(lastRead(comm), (Bytes{'a', 'b', 'c'}));
-    EXPECT_TRUE(waitUntil([&] { return comm.ReadInDataCount() == 0; }, 200));
-    runEventsFor(50);
+    const Bytes first = lastRead(comm);
+    EXPECT_EQ(first.size(), INPUTBUFFERSIZE);
+    const Bytes rest = lastRead(comm);
+    EXPECT_EQ(rest.size(), sent.size() - INPUTBUFFERSIZE);
+    Bytes both = first;
+    both.insert(both.end(), rest.begin(), rest.end());
+    EXPECT_EQ(both, sent);
     EXPECT_EQ(comm.ReadInDataCount(), 0u);
 }
 
