@@ -14,15 +14,15 @@
 
 namespace {
 
-std::string quoted(const std::string& path) {
+std::string inQuotes(const std::string& path) {
     return "\"" + path + "\"";
 }
 
 [[noreturn]] void throwSystemError(std::string_view action, const std::string& path, int error) {
-    throw FileError(std::string(action) + " " + quoted(path) + ": " + std::strerror(error));
+    throw FileError(std::string(action) + " " + inQuotes(path) + ": " + std::strerror(error));
 }
 
-// Closes the descriptor when the scope ends, so every path out of a handler closes it.
+// Closes the descriptor when the scope ends, so every path out of a reader closes it.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -33,12 +33,6 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
-    // Closes now and reports the error, for writes whose close may still fail.
-    int close() {
-        int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
 
 private:
     int fd_;
@@ -127,35 +121,68 @@ void readFileImage(const std::string& path, std::span<std::byte> target) {
     if (found < 0)
         throwSystemError("Cannot read", path, errno);
     if (static_cast<std::size_t>(found) < target.size())
-        throw FileError("Cannot read " + quoted(path) + ": the file is too short, " +
+        throw FileError("Cannot read " + inQuotes(path) + ": the file is too short, " +
                         std::to_string(target.size()) + " bytes expected, " +
                         std::to_string(found) + " found.");
     std::memcpy(target.data(), buffer.data(), target.size());
 }
 
-void writeFileAtomically(const std::string& path, std::span<const std::byte> bytes) {
-    std::filesystem::path target = resolvedTarget(path);
-    std::string temporaryPath;
-    FileDescriptor file(createTemporaryBeside(target, temporaryPath));
-    if (file.get() < 0)
-        throwSystemError("Cannot create a file beside", path, errno);
-
-    auto fail = [&](int error) {
-        ::unlink(temporaryPath.c_str());
-        throwSystemError("Cannot write", path, error);
-    };
+AtomicFile::AtomicFile(const std::string& path) : path_(path), target_(resolvedTarget(path)) {
+    fd_ = createTemporaryBeside(target_, temporaryPath_);
+    if (fd_ < 0)
+        throwSystemError("Cannot create a file beside", path_, errno);
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && ::fchmod(file.get(), old.st_mode & 07777) != 0)
+    if (::stat(target_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0)
         fail(errno);
-    if (!writeFully(file.get(), bytes))
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_)
+        ::unlink(temporaryPath_.c_str());
+}
+
+// Also called from the constructor, where the destructor will not run: the temporary file
+// goes here.
+void AtomicFile::fail(int error) {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporaryPath_.c_str());
+    throwSystemError("Cannot write", path_, error);
+}
+
+void AtomicFile::write(std::span<const std::byte> bytes) {
+    if (fd_ < 0)
+        throw FileError("Cannot write " + inQuotes(path_) + ": the file is closed.");
+    if (!writeFully(fd_, bytes))
         fail(errno);
-    if (::fsync(file.get()) != 0)
+}
+
+void AtomicFile::write(std::string_view text) {
+    write(std::as_bytes(std::span(text.data(), text.size())));
+}
+
+void AtomicFile::commit() {
+    if (fd_ < 0)
+        throw FileError("Cannot write " + inQuotes(path_) + ": the file is closed.");
+    if (::fsync(fd_) != 0)
         fail(errno);
-    if (int error = file.close(); error != 0)
-        fail(error);
-    if (::rename(temporaryPath.c_str(), target.c_str()) != 0)
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0)
         fail(errno);
-    syncFolder(target);
+    if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0)
+        fail(errno);
+    committed_ = true;
+    syncFolder(target_);
+}
+
+void writeFileAtomically(const std::string& path, std::span<const std::byte> bytes) {
+    AtomicFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 std::string withExtension(const std::string& fileName, std::string_view extension) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,31 @@ public:
 // accepted and its rest ignored. A missing, unreadable or shorter file throws FileError
 // and leaves `target` as it was.
 void readFileImage(const std::string& path, std::span<std::byte> target);
+
+// A file written in pieces that takes the place of the old one only when it is whole: the
+// pieces go to a temporary file in the same folder, which commit() syncs and renames over
+// the old file. Destroyed without commit(), it removes the temporary file and leaves the
+// old file as it was. Every member throws FileError on failure.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& path);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+
+    void write(std::span<const std::byte> bytes);
+    void write(std::string_view text);
+    void commit();
+
+private:
+    [[noreturn]] void fail(int error);
+
+    std::string path_;
+    std::filesystem::path target_;
+    std::string temporaryPath_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
 
 // Writes `bytes` as the whole content of the file: the bytes go to a temporary file in
 // the same folder, which is synced and then renamed over the old file, so a failed write

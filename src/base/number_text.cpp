@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -17,57 +18,62 @@ constexpr int HighestPlainExponent = 14;
 // A positive finite value rounded to 15 significant digits: the digits without trailing
 // zeros and the decimal exponent of the first one.
 struct DecimalDigits {
-    std::string digits;
+    char digits[SignificantDigits];
+    int count = 0;
     int exponent = 0;
 };
 
 // to_chars rounds the exact binary value, so ties are genuine and go to even.
 DecimalDigits roundToSignificantDigits(double magnitude) {
     char buffer[32];
-    std::to_chars_result written =
+    const std::to_chars_result written =
         std::to_chars(std::begin(buffer), std::end(buffer), magnitude,
                       std::chars_format::scientific, SignificantDigits - 1);
-    std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
-    std::size_t exponentMark = text.find('e');
-
+    const char* exponentMark = std::find(buffer, written.ptr, 'e');
     DecimalDigits decimal;
-    for (char c : text.substr(0, exponentMark))
-        if (c != '.')
-            decimal.digits += c;
-    decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
-
-    std::string_view exponentText = text.substr(exponentMark + 1);
-    if (exponentText.front() == '+') // from_chars takes no plus sign
-        exponentText.remove_prefix(1);
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
-                    decimal.exponent);
+    for (const char* c = buffer; c != exponentMark; ++c)
+        if (*c != '.')
+            decimal.digits[decimal.count++] = *c;
+    while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0')
+        --decimal.count;
+    const char* exponentText = exponentMark + 1;
+    if (*exponentText == '+') // from_chars takes no plus sign
+        ++exponentText;
+    std::from_chars(exponentText, written.ptr, decimal.exponent);
     return decimal;
 }
 
-// `digits` with the separator after the first `integerDigits`, when any digits follow.
-std::string withSeparator(std::string digits, std::size_t integerDigits, char decimalSeparator) {
-    if (digits.size() > integerDigits)
-        digits.insert(integerDigits, 1, decimalSeparator);
-    return digits;
-}
-
-std::string plainNotation(const DecimalDigits& decimal, char decimalSeparator) {
-    if (decimal.exponent < 0) {
-        std::string leadingZeros(static_cast<std::size_t>(-decimal.exponent), '0');
-        return withSeparator(leadingZeros + decimal.digits, 1, decimalSeparator);
+// The digits with the separator after the first `integerDigits`, when any digits follow;
+// zeros fill up to the separator's place.
+char* writeDigits(char* out, const DecimalDigits& decimal, int integerDigits,
+                  char decimalSeparator) {
+    const int whole = std::min(decimal.count, integerDigits);
+    out = std::copy_n(decimal.digits, whole, out);
+    out = std::fill_n(out, integerDigits - whole, '0');
+    if (decimal.count > integerDigits) {
+        *out++ = decimalSeparator;
+        out = std::copy(decimal.digits + integerDigits, decimal.digits + decimal.count, out);
     }
-    std::size_t integerDigits = static_cast<std::size_t>(decimal.exponent) + 1;
-    std::string digits = decimal.digits;
-    digits.resize(std::max(digits.size(), integerDigits), '0');
-    return withSeparator(digits, integerDigits, decimalSeparator);
+    return out;
 }
 
-std::string exponentNotation(const DecimalDigits& decimal, char decimalSeparator) {
-    char exponent[16];
-    std::to_chars_result written =
-        std::to_chars(std::begin(exponent), std::end(exponent), decimal.exponent);
-    return withSeparator(decimal.digits, 1, decimalSeparator) + 'E' +
-           std::string(exponent, written.ptr);
+char* writePlain(char* out, const DecimalDigits& decimal, char decimalSeparator) {
+    if (decimal.exponent >= 0)
+        return writeDigits(out, decimal, decimal.exponent + 1, decimalSeparator);
+    *out++ = '0';
+    *out++ = decimalSeparator;
+    out = std::fill_n(out, -decimal.exponent - 1, '0');
+    return std::copy_n(decimal.digits, decimal.count, out);
+}
+
+char* writeExponent(char* out, const DecimalDigits& decimal, char decimalSeparator) {
+    out = writeDigits(out, decimal, 1, decimalSeparator);
+    *out++ = 'E';
+    return std::to_chars(out, out + 8, decimal.exponent).ptr;
+}
+
+char* writeText(char* out, std::string_view text) {
+    return std::copy(text.begin(), text.end(), out);
 }
 
 // Inputs a plain conversion to int64 would leave undefined: NaN gives 0, the rest saturate.
@@ -84,19 +90,30 @@ std::optional<std::int64_t> beyondInt64(double x) {
 
 } // namespace
 
-std::string formatGeneral(double value, char decimalSeparator) {
+char* writeGeneral(char* out, double value, char decimalSeparator) {
     if (std::isnan(value))
-        return "NAN";
+        return writeText(out, "NAN");
     if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+        return writeText(out, value < 0 ? "-INF" : "INF");
     if (value == 0)
-        return "0";
-    DecimalDigits decimal = roundToSignificantDigits(std::fabs(value));
-    bool plain =
+        return writeText(out, "0");
+    if (value < 0)
+        *out++ = '-';
+    const DecimalDigits decimal = roundToSignificantDigits(std::fabs(value));
+    const bool plain =
         decimal.exponent >= LowestPlainExponent && decimal.exponent <= HighestPlainExponent;
-    std::string text = plain ? plainNotation(decimal, decimalSeparator)
-                             : exponentNotation(decimal, decimalSeparator);
-    return value < 0 ? '-' + text : text;
+    return plain ? writePlain(out, decimal, decimalSeparator)
+                 : writeExponent(out, decimal, decimalSeparator);
+}
+
+std::string formatGeneral(double value, char decimalSeparator) {
+    char text[GeneralTextCapacity];
+    return std::string(text, writeGeneral(text, value, decimalSeparator));
+}
+
+void appendGeneral(std::string& out, double value, char decimalSeparator) {
+    char text[GeneralTextCapacity];
+    out.append(text, writeGeneral(text, value, decimalSeparator));
 }
 
 // Conversion to integer truncates and the remainder x - whole is exact, so neither depends

@@ -257,4 +257,29 @@ TEST_F(FileImageTest, WriteOverAFolderThrowsAndLeavesTheFolderAlone) {
     EXPECT_EQ(folderEntries(folder_.path()), (std::set<std::string>{"image.bin"}));
 }
 
+// A file written in pieces replaces the old one only once it is committed; a writer given
+// up before (an export that failed halfway) leaves the old file and no temporary file.
+TEST_F(FileImageTest, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenCommitted) {
+    fs::path path = folder_ / "export.csv";
+    putFileBytes(path, OldContent);
+    {
+        AtomicFile file(path.string());
+        file.write("N,");
+        file.write(asBytes(NewContent));
+        EXPECT_EQ(fileBytes(path), OldContent) << "not committed yet";
+    }
+    EXPECT_EQ(fileBytes(path), OldContent);
+    EXPECT_EQ(folderEntries(folder_.path()), (std::set<std::string>{"export.csv"}));
+
+    AtomicFile file(path.string());
+    file.write("N,");
+    file.write(asBytes(NewContent));
+    file.commit();
+    Bytes expected = {'N', ','};
+    expected.insert(expected.end(), NewContent.begin(), NewContent.end());
+    EXPECT_EQ(fileBytes(path), expected);
+    EXPECT_EQ(folderEntries(folder_.path()), (std::set<std::string>{"export.csv"}));
+    EXPECT_THROW(file.write("more"), FileError) << "a committed file takes no more";
+}
+
 } // namespace

@@ -1,0 +1,70 @@
+#include "files/measurement_csv.h"
+
+#include <algorithm>
+
+#include "base/csv_text.h"
+#include "base/file_image.h"
+
+namespace {
+
+// A parameter line: the text before the value, the value, a comma and the unit text.
+void appendParameter(std::string& out, std::string_view before, double value,
+                     std::string_view unit) {
+    out += before;
+    appendCsvNumber(out, value);
+    out += ',';
+    out += unit;
+    out += CsvLineEnd;
+}
+
+void appendLine(std::string& out, std::string_view text) {
+    out += text;
+    out += CsvLineEnd;
+}
+
+} // namespace
+
+std::string measurementCsv(const SamplingDataType& m) {
+    std::string out;
+    appendLine(out, "Voltage");
+    appendParameter(out, ",TRMS,", m.U_rms, "V,");
+    appendParameter(out, ",Peak,", m.U_peak, "V,");
+    appendParameter(out, ",DC,", m.U_DC, "V,");
+    appendParameter(out, ",Frequency,", m.U_Frequency, "HZ,");
+    appendParameter(out, ",Crest Factor,", m.U_CrestFactor, " ,");
+    appendParameter(out, ",THD,", m.U_thdF, " ,");
+    appendLine(out, "Current");
+    appendParameter(out, ",TRMS,", m.I_rms, "A,");
+    appendParameter(out, ",Peak,", m.I_peak, "A,");
+    appendParameter(out, ",DC,", m.I_DC, "A,");
+    appendParameter(out, ",Phase,", m.I_Phase, "deg,");
+    appendParameter(out, ",Crest Factor,", m.I_CrestFactor, " ,");
+    appendParameter(out, ",THD,", m.I_thdF, " ,");
+    appendParameter(out, "Power,", m.ActivePower, "W,");
+    appendParameter(out, "ApparentPower,", m.ApparentPower, "VA,");
+    appendParameter(out, "ReactivePower,", m.ReactivePower, "VAR,");
+    appendParameter(out, "PF,", m.PF, " ,");
+    appendParameter(out, "Impedance,", m.Z, "\u03a9,");
+    appendParameter(out, "AH,", m.AH, "AH,");
+    appendParameter(out, "WH,", m.WH, "WH,");
+    appendParameter(out, "Time,", m.dTime, "S,");
+    appendLine(out, "Sampling points");
+    appendLine(out, "N,Voltage(V),,Current(A)");
+    const std::size_t points = std::min<std::size_t>(m.SamplingNumber, MaxSamplingPoints);
+    for (std::size_t i = 0; i < points; ++i) {
+        appendCsvIndex(out, i);
+        out += ',';
+        appendCsvNumber(out, physicalValue(m.u_Sampling[i], m.UGene));
+        out += ",,";
+        appendCsvNumber(out, physicalValue(m.i_Sampling[i], m.IGene));
+        out += ",,";
+        out += CsvLineEnd;
+    }
+    return out;
+}
+
+void writeMeasurementCsv(const std::string& path, const SamplingDataType& measurement) {
+    AtomicFile file(path);
+    file.write(measurementCsv(measurement));
+    file.commit();
+}

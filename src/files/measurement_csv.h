@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "link/sampling_data.h"
+
+inline constexpr std::string_view CsvFileExtension = ".csv";
+inline constexpr std::string_view CsvFileFilter = "CSV File(.csv)|*.csv";
+inline constexpr std::string_view MeasurementCsvDefaultName = "TestFile";
+
+// The measurement as comma-separated text: 24 lines of parameters and headings, then one
+// line per sample point (at most the 512 a measurement holds, whatever its count says).
+std::string measurementCsv(const SamplingDataType& measurement);
+
+// Writes measurementCsv() as the whole file; throws FileError and leaves an old file as it
+// was when the write fails.
+void writeMeasurementCsv(const std::string& path, const SamplingDataType& measurement);
