@@ -12,6 +12,8 @@
 // general text with '.' whatever the locale, so a spreadsheet anywhere reads one number per
 // column.
 inline constexpr std::string_view CsvLineEnd = "\r\n";
+inline constexpr std::string_view CsvFileExtension = ".csv";
+inline constexpr std::string_view CsvFileFilter = "CSV File(.csv)|*.csv";
 
 inline void appendCsvNumber(std::string& out, double value) {
     appendGeneral(out, value, '.');

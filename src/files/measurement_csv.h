@@ -5,8 +5,6 @@
 
 #include "link/sampling_data.h"
 
-inline constexpr std::string_view CsvFileExtension = ".csv";
-inline constexpr std::string_view CsvFileFilter = "CSV File(.csv)|*.csv";
 inline constexpr std::string_view MeasurementCsvDefaultName = "TestFile";
 
 // The measurement as comma-separated text: 24 lines of parameters and headings, then one

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <string_view>
 
 // The buttons of the ribbon whose states the link and the recording set.
 enum class ConsoleButton {
@@ -28,12 +29,19 @@ public:
     virtual void setProgressMaximum(int maximum) = 0;
 
     virtual void setButtonEnabled(ConsoleButton button, bool enabled) = 0;
+    // While a long export runs: no second export and no recording may start.
+    virtual void setExporting(bool exporting) = 0;
 
     // Redraws the measurement views from the measurement shown, once, soon.
     virtual void redrawMeasurement() = 0;
     // Redraws the record view, once, soon; and sets its scroll bar.
     virtual void redrawRecord() = 0;
     virtual void setRecordScroll(int maximum, int position) = 0;
+
+    // The save dialog, the extension rule and, for an existing file, the question whether
+    // to replace it: the path to write, or an empty text when the user cancels or says No.
+    QString chooseFileToWrite(std::string_view filter, std::string_view defaultName,
+                              std::string_view extension) const;
 
 protected:
     ~ConsoleWindow() = default;

@@ -32,7 +32,7 @@ void LinkSupervision::Norvane_Connection_Timer1Timer() {
 }
 
 void LinkSupervision::pause() {
-    if (!onUsb())
+    if (pauseDepth_++ > 0 || !onUsb())
         return;
     Norvane_Connection_Timer1.SetEnabled(false);
     watchdogWasEnabled_ = UsbWatchdog.Enabled();
@@ -42,7 +42,7 @@ void LinkSupervision::pause() {
 }
 
 void LinkSupervision::resume() {
-    if (!onUsb())
+    if (pauseDepth_ == 0 || --pauseDepth_ > 0 || !onUsb())
         return;
     Norvane_Connection_Timer1.SetEnabled(true);
     UsbWatchdog.SetEnabled(watchdogWasEnabled_);

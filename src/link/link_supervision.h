@@ -32,7 +32,8 @@ public:
 
     // Before lengthy file work: keep-alive and watchdog off, the instrument told (register
     // 30000). `resume` undoes it: both timers as they were, the keep-alive read with one
-    // register.
+    // register. Pauses nest (a file saved while an export runs): only the outermost pause
+    // and its resume act.
     void pause();
     void resume();
 
@@ -68,4 +69,5 @@ private:
     ConsoleWindow& window_;
     PortSearch& search_;
     bool watchdogWasEnabled_ = false;
+    int pauseDepth_ = 0;
 };

@@ -1,17 +1,18 @@
 #include "record/recording.h"
 
 #include <algorithm>
-#include <filesystem>
 
+#include "base/csv_text.h"
 #include "base/date_time.h"
-#include "base/file_image.h"
 #include "link/communication.h"
 #include "link/console_window.h"
 #include "link/link_supervision.h"
 #include "link/polling_cycle.h"
+#include "record/record_csv.h"
 #include "record/record_file.h"
 #include "record/recording_plan.h"
 #include "record/recording_store.h"
+#include "vcl/background_work.h"
 #include "vcl/dialogs.h"
 
 namespace {
@@ -20,11 +21,21 @@ namespace {
 constexpr std::size_t RecordingComplete = 15;
 // Message entries of the language files.
 constexpr std::size_t AcquiringData = 20;
-constexpr std::size_t ReplaceFileQuestion = 18;
-constexpr std::size_t ReplaceFileCaption = 19;
 // A start clears the first samples (indices 0 ... 409,600); later ones keep the previous
 // recording until packets overwrite them.
 constexpr std::size_t ClearedSamples = 409'601;
+
+// The window marked as exporting for as long as the guard lives.
+class ExportGuard {
+public:
+    explicit ExportGuard(ConsoleWindow& window) : window_(window) { window_.setExporting(true); }
+    ~ExportGuard() { window_.setExporting(false); }
+    ExportGuard(const ExportGuard&) = delete;
+    ExportGuard& operator=(const ExportGuard&) = delete;
+
+private:
+    ConsoleWindow& window_;
+};
 
 } // namespace
 
@@ -130,18 +141,24 @@ void Recording::openRecordFile(const std::string& path) {
 void Recording::sSpeedButton11Click() {
     LinkSupervision::Pause pause(supervision_);
     RecordDataTemp->RecordData = *RecordData;
-    const QString chosen = chooseSaveFileName(QString::fromUtf8(RecordFileFilter),
-                                              QString::fromUtf8(RecordFileDefaultName));
-    if (chosen.isEmpty())
-        return;
-    const std::string path = withExtension(chosen.toStdString(), RecordFileExtension);
-    if (!mayWriteTo(path))
-        return;
-    writeRecordFile(path, *RecordDataTemp);
+    const QString path =
+        window_.chooseFileToWrite(RecordFileFilter, RecordFileDefaultName, RecordFileExtension);
+    if (!path.isEmpty())
+        writeRecordFile(path.toStdString(), *RecordDataTemp);
 }
 
-// An existing file is replaced only when the user says Yes.
-bool Recording::mayWriteTo(const std::string& path) const {
-    return !std::filesystem::exists(path) ||
-           askYesNo(window_.message(ReplaceFileQuestion), window_.message(ReplaceFileCaption));
+// The export writes a copy of the record, so packets that arrive meanwhile or a file opened
+// meanwhile change nothing in the file being written.
+void Recording::sSpeedButton18Click() {
+    LinkSupervision::Pause pause(supervision_);
+    const QString path =
+        window_.chooseFileToWrite(CsvFileFilter, RecordCsvDefaultName, CsvFileExtension);
+    if (path.isEmpty())
+        return;
+    const auto copy = std::make_unique<RecordDataType>(*RecordData);
+    const ExportGuard exporting(window_);
+    window_.setProgressMaximum(int(recordCsvLineCount(*copy)));
+    runInBackground(
+        [&](const ReportProgress& report) { writeRecordCsv(path.toStdString(), *copy, report); },
+        [this](std::size_t lines) { window_.setProgress(int(lines)); });
 }

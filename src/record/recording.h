@@ -45,6 +45,9 @@ public:
     // an old one.
     void sSpeedButton10Click();
     void sSpeedButton11Click();
+    // The record page's CSV export: the link paused, the file written in the background
+    // with its progress shown; the window goes on meanwhile.
+    void sSpeedButton18Click();
     // Loads a record file into the record and shows it where it was saved; throws FileError,
     // leaving the record as it was, for a file that cannot be read whole.
     void openRecordFile(const std::string& path);
@@ -60,7 +63,6 @@ public:
 
 private:
     void completed();
-    bool mayWriteTo(const std::string& path) const;
 
     Communication& link_;
     ConsoleWindow& window_;

@@ -38,12 +38,28 @@ void TForm1::sSpeedButton5Click() {
     Form2->raise();
 }
 
+void TForm1::sSpeedButton21Click() {
+    measurementFiles.sSpeedButton21Click();
+}
+
+void TForm1::sSpeedButton22Click() {
+    measurementFiles.sSpeedButton22Click();
+}
+
+void TForm1::sSpeedButton19Click() {
+    measurementFiles.sSpeedButton19Click();
+}
+
 void TForm1::sSpeedButton10Click() {
     recording.sSpeedButton10Click();
 }
 
 void TForm1::sSpeedButton11Click() {
     recording.sSpeedButton11Click();
+}
+
+void TForm1::sSpeedButton18Click() {
+    recording.sSpeedButton18Click();
 }
 
 void TForm1::sSpeedButton17Click() {

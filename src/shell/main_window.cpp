@@ -17,7 +17,6 @@
 #include "display/frame_record.h"
 #include "display/measurement_page.h"
 #include "display/qt_canvas.h"
-#include "files/measurement_file.h"
 #include "instrument/calibration.h"
 #include "instrument/frame_instrument_options.h"
 #include "record/record_file.h"
@@ -160,6 +159,10 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton17, &TForm1::sSpeedButton17Click},
         {ui.sSpeedButton26, &TForm1::sSpeedButton26Click},
         {ui.sSpeedButton11, &TForm1::sSpeedButton11Click},
+        {ui.sSpeedButton18, &TForm1::sSpeedButton18Click},
+        {ui.sSpeedButton19, &TForm1::sSpeedButton19Click},
+        {ui.sSpeedButton21, &TForm1::sSpeedButton21Click},
+        {ui.sSpeedButton22, &TForm1::sSpeedButton22Click},
         {ui.sSpeedButton25, &TForm1::sSpeedButton25Click}};
     for (const auto& [button, handler] : measureButtons)
         connect(button, &QToolButton::clicked, this,
@@ -425,7 +428,21 @@ QToolButton* TForm1::buttonOf(ConsoleButton button) const {
 }
 
 void TForm1::setButtonEnabled(ConsoleButton button, bool enabled) {
-    buttonOf(button)->setEnabled(enabled);
+    if (exporting_ && button == ConsoleButton::StartRecording)
+        startRecordingAfterExport_ = enabled;
+    else
+        buttonOf(button)->setEnabled(enabled);
+}
+
+void TForm1::setExporting(bool exporting) {
+    if (exporting == exporting_)
+        return;
+    if (exporting)
+        startRecordingAfterExport_ = ui.sSpeedButton24->isEnabled();
+    exporting_ = exporting;
+    ui.sSpeedButton18->setEnabled(!exporting);
+    ui.sSpeedButton19->setEnabled(!exporting);
+    ui.sSpeedButton24->setEnabled(!exporting && startRecordingAfterExport_);
 }
 
 void TForm1::redrawMeasurement() {
@@ -533,8 +550,7 @@ void TForm1::openCommandLineFile() {
 }
 
 void TForm1::openMeasurementFile(const std::string& path) {
-    readMeasurementFile(path, Sampling_Data);
-    Timer_UpdataDisplay.SetEnabled(true);
+    measurementFiles.openMeasurementFile(path);
 }
 
 void TForm1::openRecordFile(const std::string& path) {

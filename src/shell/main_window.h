@@ -11,6 +11,7 @@
 #include "base/language.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
+#include "files/measurement_files.h"
 #include "instrument/calibration_console.h"
 #include "instrument/instrument_page_host.h"
 #include "instrument/instrument_settings.h"
@@ -89,9 +90,14 @@ public:
     void sSpeedButton23Click();
     // Shows the calibration console, not modal.
     void sSpeedButton5Click();
+    // Measurement file save and open, CSV export
+    void sSpeedButton21Click();
+    void sSpeedButton22Click();
+    void sSpeedButton19Click();
     // Record page
     void sSpeedButton10Click();
     void sSpeedButton11Click();
+    void sSpeedButton18Click();
     void sSpeedButton24Click();
     // Zoom in and out of the record view.
     void sSpeedButton17Click();
@@ -118,6 +124,7 @@ public:
     void setProgress(int value) override;
     void setProgressMaximum(int maximum) override;
     void setButtonEnabled(ConsoleButton button, bool enabled) override;
+    void setExporting(bool exporting) override;
     void redrawMeasurement() override;
     void redrawRecord() override;
     void setRecordScroll(int maximum, int position) override;
@@ -188,6 +195,7 @@ public:
     // The recording stops the measurement through the cycle, which is built after it.
     Recording recording{Link, *this, Supervision, Cycle};
     PollingCycle Cycle{Link, *this, Sampling_Data, *this, recording};
+    MeasurementFiles measurementFiles{Sampling_Data, *this};
     // The calibration console: a window of its own, hidden until shown.
     std::unique_ptr<TForm2> Form2;
 
@@ -216,4 +224,7 @@ private:
     std::array<StatusPanel*, 5> statusPanels_{};
     QtTranslations qtTranslations_;
     int shownPage_ = -1;
+    bool exporting_ = false;
+    // What the recording asked of the start button while an export held it off.
+    bool startRecordingAfterExport_ = false;
 };

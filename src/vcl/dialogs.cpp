@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
 #include <utility>
+
+#include "base/file_image.h"
 
 namespace {
 
@@ -70,7 +73,21 @@ QString chooseOpenFileName(const QString& filter) {
 QString chooseSaveFileName(const QString& filter, const QString& defaultName) {
     if (activeScript != nullptr)
         return scriptedFileName(DialogKind::SaveFile, filter, defaultName);
-    return QFileDialog::getSaveFileName(dialogParent(), {}, defaultName, qtFileFilter(filter));
+    // The console asks its own question before it replaces a file.
+    return QFileDialog::getSaveFileName(dialogParent(), {}, defaultName, qtFileFilter(filter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+QString chooseFileToWrite(const QString& filter, const QString& defaultName,
+                          std::string_view extension, const QString& replaceQuestion,
+                          const QString& replaceCaption) {
+    const QString chosen = chooseSaveFileName(filter, defaultName);
+    if (chosen.isEmpty())
+        return {};
+    const QString path = QString::fromStdString(withExtension(chosen.toStdString(), extension));
+    if (QFileInfo::exists(path) && !askYesNo(replaceQuestion, replaceCaption))
+        return {};
+    return path;
 }
 
 QColor chooseColor(const QColor& initial, const QString& title) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <deque>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,12 @@ bool askYesNo(const QString& text, const QString& caption);
 // Both return the chosen path, or an empty text when the dialog is cancelled.
 QString chooseOpenFileName(const QString& filter);
 QString chooseSaveFileName(const QString& filter, const QString& defaultName);
+// The save dialog, then the extension rule (`extension` appended unless the name ends in it,
+// in any case), then for an existing file the Yes/No question: the path to write, or an
+// empty text when the user cancels or says No.
+QString chooseFileToWrite(const QString& filter, const QString& defaultName,
+                          std::string_view extension, const QString& replaceQuestion,
+                          const QString& replaceCaption);
 
 // The colour dialog starting at `initial`; an invalid colour when it is cancelled.
 QColor chooseColor(const QColor& initial, const QString& title);

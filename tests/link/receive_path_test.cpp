@@ -31,6 +31,7 @@ public:
     void setButtonEnabled(ConsoleButton button, bool enabled) override {
         buttons[button] = enabled;
     }
+    void setExporting(bool) override {}
     void redrawMeasurement() override { ++measurementRedraws; }
     void redrawRecord() override {}
     void setRecordScroll(int, int) override {}
@@ -219,6 +220,21 @@ TEST_F(LinkSupervisionTest, AResumeKeepsAWatchdogThatWasOff) {
     supervision.UsbWatchdog.SetEnabled(false);
     { LinkSupervision::Pause pause(supervision); }
     EXPECT_FALSE(supervision.UsbWatchdog.Enabled());
+}
+
+// A file saved while an export runs: the link stays paused until the outer work ends, and
+// the instrument hears one pause and one resume.
+TEST_F(LinkSupervisionTest, NestedPausesActOnlyAtTheOutside) {
+    supervision.UsbWatchdog.SetEnabled(true);
+    {
+        LinkSupervision::Pause outer(supervision);
+        { LinkSupervision::Pause inner(supervision); }
+        EXPECT_FALSE(supervision.Norvane_Connection_Timer1.Enabled());
+        EXPECT_FALSE(supervision.UsbWatchdog.Enabled());
+    }
+    EXPECT_TRUE(supervision.Norvane_Connection_Timer1.Enabled());
+    EXPECT_TRUE(supervision.UsbWatchdog.Enabled());
+    EXPECT_EQ(readsSent(), (std::vector<std::pair<int, int>>{{30000, 1}, {30001, 1}}));
 }
 
 TEST_F(LinkSupervisionTest, AnotherLinkIsLeftAlone) {

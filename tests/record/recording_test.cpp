@@ -2,12 +2,16 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "display/frame_record.h"
 #include "link/simulated_console.h"
@@ -93,6 +97,23 @@ std::string contentOf(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// Counts the paint events a widget receives while it lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
 // A record with a recognisable window and samples.
 void fillRecord(RecordDataType& record, float samplingRate) {
     record.Total_Record_quantity = 8192;
@@ -165,6 +186,94 @@ TEST_F(RecordingTest, ASaveThatMayNotOrCannotWriteLeavesTheLinkAsItWas) {
     EXPECT_TRUE(console->Frame_Options->Timer1.Enabled());
     EXPECT_TRUE(runUntil([&] { return instrument->count("read 1 30001 1") == 2; }));
     EXPECT_EQ(instrument->count("read 1 30000 1"), 2u);
+}
+
+// The longest recording as CSV: written in the background with its progress shown, the
+// window repainting, and neither a second export nor a recording startable meanwhile.
+TEST_F(RecordingTest, ALongExportShowsProgressAndHoldsOffOtherWork) {
+    connectFast();
+    RecordDataType& record = *recording().RecordData;
+    record.Total_Record_quantity = 1'536'000;
+    record.U1Gene = 0.5f;
+    record.I1Gene = 0.001f;
+    for (std::size_t i = 0; i < record.Total_Record_quantity; ++i)
+        record.U1_Sampling[i] = record.I1_Sampling[i] = std::int16_t(i % 20000 - 10000);
+    record.U1_Sampling[1'535'999] = 42;
+    record.I1_Sampling[1'535'999] = 0;
+    QProgressBar& progress = *console->sProgressBar1;
+    struct Seen {
+        std::set<int> progress;
+        int paints = 0;
+        bool anyButtonEnabled = false;
+    } seen;
+    const auto buttons = {console->ui.sSpeedButton18, console->ui.sSpeedButton19,
+                          console->ui.sSpeedButton24};
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        seen.progress.insert(progress.value());
+        for (QToolButton* button : buttons) {
+            seen.anyButtonEnabled |= button->isEnabled();
+            button->click();
+        }
+    });
+    PaintCounter paints(progress);
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "long").string()));
+    watcher.start(5);
+    console->ui.sSpeedButton18->click();
+    watcher.stop();
+
+    const std::string csv = contentOf(folder / "long.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1'048'575);
+    EXPECT_NE(csv.find("487425,-1287.5,,-2.57500012230594,,1535999,21,,0,\r\n"), std::string::npos);
+    EXPECT_FALSE(seen.anyButtonEnabled);
+    EXPECT_GT(seen.progress.size(), 2u) << "progress between the start and the end";
+    EXPECT_GT(paints.count(), 1) << "the window repainted meanwhile";
+    EXPECT_EQ(progress.maximum(), 1'048'575);
+    EXPECT_EQ(progress.value(), 1'048'575);
+    EXPECT_EQ(dialogs.shown().size(), 1u) << "no second export's dialog";
+    EXPECT_EQ(recording().Record_RUN, 0) << "no recording started";
+    for (QToolButton* button : buttons)
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(console->Supervision.Norvane_Connection_Timer1.Enabled());
+}
+
+// A failed export tells why, leaves no file and resumes the link; a start button that a
+// running recording holds off stays off after an export.
+TEST_F(RecordingTest, AFailedExportResumesTheLink) {
+    connectFast();
+    console->setButtonEnabled(ConsoleButton::StartRecording, false);
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "missing" / "r.csv").string()));
+    console->ui.sSpeedButton18->click();
+    ASSERT_EQ(dialogs.shown().back().kind, DialogKind::Critical);
+    EXPECT_TRUE(dialogs.shown().back().text.contains("r.csv"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    EXPECT_TRUE(console->Supervision.Norvane_Connection_Timer1.Enabled());
+    EXPECT_TRUE(runUntil([&] { return instrument->count("read 1 30001 1") == 1; }));
+    EXPECT_FALSE(console->ui.sSpeedButton24->isEnabled());
+    EXPECT_TRUE(console->ui.sSpeedButton18->isEnabled());
+}
+
+// The export's file name: the extension kept in any case, else ".csv" appended; an
+// existing file replaced only on Yes.
+TEST_F(RecordingTest, TheExportFollowsTheExtensionRuleAndAsksBeforeReplacing) {
+    start();
+    for (const char* name : {"a.CSV", "b.Csv", "c"})
+        dialogs.chooseNextFileName(QString::fromStdString((folder / name).string()));
+    for (int k = 0; k < 3; ++k)
+        console->ui.sSpeedButton18->click();
+    for (const char* name : {"a.CSV", "b.Csv", "c.csv"})
+        EXPECT_EQ(contentOf(folder / name), "N,CH1 Voltage(V),,CH1 Current(A)\r\n") << name;
+    std::ofstream(folder / "kept.csv") << "old";
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "kept.csv").string()));
+    dialogs.answerNextQuestion(false);
+    console->ui.sSpeedButton18->click();
+    EXPECT_EQ(contentOf(folder / "kept.csv"), "old");
+    EXPECT_EQ(dialogs.shown().back().text, console->dString[18]);
+    const ShownDialog& save =
+        *std::find_if(dialogs.shown().begin(), dialogs.shown().end(),
+                      [](const ShownDialog& shown) { return shown.kind == DialogKind::SaveFile; });
+    EXPECT_EQ(save.text, "CSV File(.csv)|*.csv");
+    EXPECT_EQ(save.fileName, "RecordFile");
 }
 
 // Packets that arrive in pieces, or together with the next one, are all stored, once. Runs

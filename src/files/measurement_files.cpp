@@ -1,0 +1,35 @@
+#include "files/measurement_files.h"
+
+#include "base/csv_text.h"
+#include "files/measurement_csv.h"
+#include "files/measurement_file.h"
+#include "link/console_window.h"
+#include "vcl/dialogs.h"
+
+MeasurementFiles::MeasurementFiles(SamplingDataType& measurement, ConsoleWindow& window)
+    : measurement_(measurement), window_(window) {}
+
+void MeasurementFiles::sSpeedButton21Click() {
+    const QString path = window_.chooseFileToWrite(
+        MeasurementFileFilter, MeasurementFileDefaultName, MeasurementFileExtension);
+    if (!path.isEmpty())
+        writeMeasurementFile(path.toStdString(), measurement_);
+}
+
+void MeasurementFiles::sSpeedButton22Click() {
+    const QString path = chooseOpenFileName(QString::fromUtf8(MeasurementFileFilter));
+    if (!path.isEmpty())
+        openMeasurementFile(path.toStdString());
+}
+
+void MeasurementFiles::openMeasurementFile(const std::string& path) {
+    readMeasurementFile(path, measurement_);
+    window_.redrawMeasurement();
+}
+
+void MeasurementFiles::sSpeedButton19Click() {
+    const QString path =
+        window_.chooseFileToWrite(CsvFileFilter, MeasurementCsvDefaultName, CsvFileExtension);
+    if (!path.isEmpty())
+        writeMeasurementCsv(path.toStdString(), measurement_);
+}
