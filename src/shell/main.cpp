@@ -8,11 +8,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string_view>
 #include <sys/prctl.h>
 
 #include "link/port_discovery.h"
+#include "shell/export_command.h"
 #include "shell/main_window.h"
 #include "shell/program_paths.h"
 #include "vcl/dialogs.h"
@@ -41,13 +43,40 @@ private:
 
 const char* const Usage =
     "Usage: voltrane [--simulate] [--calibrate] [file.vtm | file.vtr]\n"
+    "       voltrane --export-csv INPUT OUTPUT\n"
     "\n"
     "  --simulate    run with the simulated instrument as the connected instrument, for\n"
     "                this run only (nothing of it is written to the settings)\n"
     "  --calibrate   show the calibration console beside the main window at start (service)\n"
+    "  --export-csv  write the CSV of the measurement file (.vtm) or record file (.vtr)\n"
+    "                INPUT to OUTPUT, as the ribbon's export does, and exit; needs no\n"
+    "                display. Exit status 0 when written, else 1 with the reason on\n"
+    "                standard error\n"
     "  --help        show this text\n"
     "\n"
     "A measurement file (.vtm) or record file (.vtr) named on the command line is opened.\n";
+
+// The commands that do their work without a window and exit; nullopt when the command
+// line asks for none of them.
+std::optional<int> runWindowlessCommand(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view argument(argv[k]);
+        if (argument == "--help") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (argument == "--export-csv") {
+            if (argc != 4 || k != 1) {
+                std::fputs("voltrane: --export-csv takes an input and an output file: "
+                           "voltrane --export-csv INPUT OUTPUT\n",
+                           stderr);
+                return 2;
+            }
+            return exportCsvCommand(argv[2], argv[3], std::cerr);
+        }
+    }
+    return std::nullopt;
+}
 
 // Shows `window` to the right of `beside` where the screen has room, else over it.
 void showBeside(QWidget& window, const QWidget& beside) {
@@ -102,12 +131,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    // The help needs no display.
-    for (int k = 1; k < argc; ++k)
-        if (std::string_view(argv[k]) == "--help") {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
+    if (const std::optional<int> status = runWindowlessCommand(argc, argv))
+        return *status;
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication application(argc, argv);
