@@ -32,6 +32,9 @@ public:
     void SetFontBold(bool bold) { fontBold_ = bold; }
     void SetFontItalic(bool italic) { fontItalic_ = italic; }
     void SetFontColor(std::uint32_t color) { fontColor_ = color; }
+    // The face by name; empty (the start) is the surface's default face.
+    void SetFontName(std::string_view name) { fontName_ = name; }
+    const std::string& FontName() const { return fontName_; }
     // The decimal separator of numbers drawn here: the user's on screen and paper.
     void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
     char DecimalSeparator() const { return decimalSeparator_; }
@@ -91,6 +94,7 @@ private:
     bool fontBold_ = false;
     bool fontItalic_ = false;
     std::uint32_t fontColor_ = 0;
+    std::string fontName_;
     char decimalSeparator_ = '.';
     int x_ = 0;
     int y_ = 0;

@@ -24,6 +24,8 @@ int QtCanvas::PixelsPerInch() const {
 
 QFont QtCanvas::currentFont() const {
     QFont font;
+    if (!FontName().empty())
+        font.setFamily(QString::fromStdString(FontName()));
     font.setPixelSize(std::max(1, FontPixelHeight()));
     font.setBold(FontBold());
     font.setItalic(FontItalic());

@@ -9,12 +9,17 @@
 
 class QPaintDevice;
 
-// A canvas on a screen image or a printer page. Text uses the application's default face.
+// A canvas on a screen image or a printer page. Text uses the application's default face
+// unless a face is named.
 class QtCanvas final : public Canvas {
 public:
     explicit QtCanvas(QPaintDevice& device);
 
     int PixelsPerInch() const override;
+    // False when the painter could not begin on the device (a printer that cannot print).
+    bool isActive() const { return painter_.isActive(); }
+    // Ends the painting; for a printer, the end of the job.
+    bool end() { return painter_.end(); }
 
 protected:
     void drawLine(int x1, int y1, int x2, int y2) override;

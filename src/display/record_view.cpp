@@ -162,9 +162,10 @@ void drawGrid(Canvas& canvas, const Table& t, const DisplayControlType& D,
         const int tickX = t.TableLeft + TruncPixel(tenth + t.TableWidth / 20.0);
         if (i < VerticalLines)
             ScaleLine(canvas, D, Canvas::PenStyle::Solid, tickX, tickTop, tickX, tickBottom);
+        // On the view's own background, so that on white paper the labels stay legible.
         canvas.SetFontColor(D.ScaleColor);
         canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
-        canvas.SetBrushColor(ScaleGround);
+        canvas.SetBrushColor(D.BackgroundColor);
         canvas.PrintText(TruncPixel(tenth) + t.TableLeft / 2, labelTop,
                          timeAt(i, window, Sampling_Rate), " ", ValueLength, ValueRate, ValueRate);
     }

@@ -50,6 +50,10 @@ void TForm1::sSpeedButton19Click() {
     measurementFiles.sSpeedButton19Click();
 }
 
+void TForm1::sSpeedButton20Click() {
+    reports.sSpeedButton20Click();
+}
+
 void TForm1::sSpeedButton10Click() {
     recording.sSpeedButton10Click();
 }
@@ -60,6 +64,10 @@ void TForm1::sSpeedButton11Click() {
 
 void TForm1::sSpeedButton18Click() {
     recording.sSpeedButton18Click();
+}
+
+void TForm1::sSpeedButton16Click() {
+    reports.sSpeedButton16Click();
 }
 
 void TForm1::sSpeedButton17Click() {

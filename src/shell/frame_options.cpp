@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "base/settings.h"
+#include "display/view_settings.h"
 #include "link/port_discovery.h"
 #include "serial/port_names.h"
 #include "shell/main_window.h"
@@ -69,25 +70,20 @@ void TFrame_Options::fillThemeList(const QStringList& names) {
 void TFrame_Options::Updata_Options() {
     const SettingsFile file = settings();
     DisplayControlType& display = form_.DisplayControl;
+    readViewSettings(file, display);
     const auto colors = viewColors(display);
     const auto selectors = colorSelectors();
-    for (std::size_t k = 0; k < std::size(Setting::Colors); ++k) {
-        const std::int32_t value = file.read(Setting::Colors[k]);
-        selectors[k]->setColorValue(value);
-        *colors[k] = std::uint32_t(value);
-    }
+    for (std::size_t k = 0; k < selectors.size(); ++k)
+        selectors[k]->setColorValue(std::int32_t(*colors[k]));
     ui.sComboBox2->setCurrentIndex(file.read(Setting::ThemeIndex));
-    const std::int32_t pen = file.read(Setting::PenWidthIndex);
-    ui.sComboBox3->setCurrentIndex(pen);
-    display.PenWidth = pen + 1;
+    ui.sComboBox3->setCurrentIndex(display.PenWidth - 1);
     ui.sComboBox4->setCurrentIndex(file.read(Setting::Language));
-    const bool power = file.read(Setting::PowerCurve) == 1;
-    ui.sCheckBox2->setChecked(power);
-    display.PowerDisplay_Display = power;
-    ui.sEdit2->setText(QString::fromStdString(file.read(Setting::Project)));
-    ui.sEdit3->setText(QString::fromStdString(file.read(Setting::Organization)));
-    ui.sEdit4->setText(QString::fromStdString(file.read(Setting::Operator)));
-    ui.sEdit5->setText(todayText());
+    ui.sCheckBox2->setChecked(display.PowerDisplay_Display);
+    const ReportFooter footer = readReportFooter(file, todayText().toStdString());
+    ui.sEdit2->setText(QString::fromStdString(footer.project));
+    ui.sEdit3->setText(QString::fromStdString(footer.organization));
+    ui.sEdit4->setText(QString::fromStdString(footer.operatorName));
+    ui.sEdit5->setText(QString::fromStdString(footer.testDate));
     form_.Timer_UpdataDisplay.SetEnabled(true);
 }
 

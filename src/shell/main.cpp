@@ -17,6 +17,7 @@
 #include "shell/export_command.h"
 #include "shell/main_window.h"
 #include "shell/program_paths.h"
+#include "shell/report_command.h"
 #include "vcl/dialogs.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "voltrane.startup", QtWarningMsg)
@@ -44,6 +45,7 @@ private:
 const char* const Usage =
     "Usage: voltrane [--simulate] [--calibrate] [file.vtm | file.vtr]\n"
     "       voltrane --export-csv INPUT OUTPUT\n"
+    "       voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]\n"
     "\n"
     "  --simulate    run with the simulated instrument as the connected instrument, for\n"
     "                this run only (nothing of it is written to the settings)\n"
@@ -52,9 +54,32 @@ const char* const Usage =
     "                INPUT to OUTPUT, as the ribbon's export does, and exit; needs no\n"
     "                display. Exit status 0 when written, else 1 with the reason on\n"
     "                standard error\n"
+    "  --report-pdf  print the report of the measurement file (.vtm: power analysis report)\n"
+    "                or record file (.vtr: power record report) INPUT to the PDF file\n"
+    "                OUTPUT.pdf, on an A4 page in portrait or with --landscape, with the\n"
+    "                display settings and project data of the settings and today's date,\n"
+    "                as the ribbon's print button does, and exit; needs no display. Exit\n"
+    "                status 0 when printed, else 1 with the reason on standard error\n"
     "  --help        show this text\n"
     "\n"
     "A measurement file (.vtm) or record file (.vtr) named on the command line is opened.\n";
+
+// `--report-pdf INPUT OUTPUT [--landscape]`: the report's fonts need an application, which
+// the offscreen platform gives without a display.
+int reportPdf(int argc, char** argv) {
+    const bool landscape = argc == 5 && std::string_view(argv[4]) == "--landscape";
+    if (std::string_view(argv[1]) != "--report-pdf" || (argc != 4 && !landscape)) {
+        std::fputs("voltrane: --report-pdf takes an input and an output file: "
+                   "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]\n",
+                   stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("voltrane"));
+    const std::string settings = prepareSettingsFile(programFolder()).string();
+    return reportPdfCommand(argv[2], argv[3], landscape, settings, std::cerr);
+}
 
 // The commands that do their work without a window and exit; nullopt when the command
 // line asks for none of them.
@@ -65,6 +90,8 @@ std::optional<int> runWindowlessCommand(int argc, char** argv) {
             std::fputs(Usage, stdout);
             return 0;
         }
+        if (argument == "--report-pdf")
+            return reportPdf(argc, argv);
         if (argument == "--export-csv") {
             if (argc != 4 || k != 1) {
                 std::fputs("voltrane: --export-csv takes an input and an output file: "

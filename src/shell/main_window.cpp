@@ -163,6 +163,8 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton19, &TForm1::sSpeedButton19Click},
         {ui.sSpeedButton21, &TForm1::sSpeedButton21Click},
         {ui.sSpeedButton22, &TForm1::sSpeedButton22Click},
+        {ui.sSpeedButton20, &TForm1::sSpeedButton20Click},
+        {ui.sSpeedButton16, &TForm1::sSpeedButton16Click},
         {ui.sSpeedButton25, &TForm1::sSpeedButton25Click}};
     for (const auto& [button, handler] : measureButtons)
         connect(button, &QToolButton::clicked, this,
@@ -432,6 +434,16 @@ void TForm1::setButtonEnabled(ConsoleButton button, bool enabled) {
         startRecordingAfterExport_ = enabled;
     else
         buttonOf(button)->setEnabled(enabled);
+}
+
+RecordTraces TForm1::recordTraces() const {
+    return Frame_Record1->Traces;
+}
+
+ReportFooter TForm1::reportFooter() const {
+    const auto& page = Frame_Options->ui;
+    return {page.sEdit2->text().toStdString(), page.sEdit3->text().toStdString(),
+            page.sEdit4->text().toStdString(), page.sEdit5->text().toStdString()};
 }
 
 void TForm1::setExporting(bool exporting) {

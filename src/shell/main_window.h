@@ -12,6 +12,7 @@
 #include "display/display_control.h"
 #include "display/parameter_view.h"
 #include "files/measurement_files.h"
+#include "files/reports.h"
 #include "instrument/calibration_console.h"
 #include "instrument/instrument_page_host.h"
 #include "instrument/instrument_settings.h"
@@ -55,7 +56,8 @@ class TForm1 : public QMainWindow,
                public PortSearchView,
                public InstrumentSink,
                public InstrumentPageHost,
-               public CalibrationHost {
+               public CalibrationHost,
+               public ReportHost {
     Q_OBJECT
 public:
     explicit TForm1(ConsoleSetup setup, QWidget* parent = nullptr);
@@ -94,10 +96,12 @@ public:
     void sSpeedButton21Click();
     void sSpeedButton22Click();
     void sSpeedButton19Click();
+    void sSpeedButton20Click();
     // Record page
     void sSpeedButton10Click();
     void sSpeedButton11Click();
     void sSpeedButton18Click();
+    void sSpeedButton16Click();
     void sSpeedButton24Click();
     // Zoom in and out of the record view.
     void sSpeedButton17Click();
@@ -125,6 +129,12 @@ public:
     void setProgressMaximum(int maximum) override;
     void setButtonEnabled(ConsoleButton button, bool enabled) override;
     void setExporting(bool exporting) override;
+
+    // ReportHost
+    const DisplayControlType& displayControl() const override { return DisplayControl; }
+    const RangeLabels& rangeLabels() const override { return RangeTexts; }
+    RecordTraces recordTraces() const override;
+    ReportFooter reportFooter() const override;
     void redrawMeasurement() override;
     void redrawRecord() override;
     void setRecordScroll(int maximum, int position) override;
@@ -196,6 +206,7 @@ public:
     Recording recording{Link, *this, Supervision, Cycle};
     PollingCycle Cycle{Link, *this, Sampling_Data, *this, recording};
     MeasurementFiles measurementFiles{Sampling_Data, *this};
+    Reports reports{Sampling_Data, *recording.RecordData, Supervision, *this};
     // The calibration console: a window of its own, hidden until shown.
     std::unique_ptr<TForm2> Form2;
 

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
 
 #include <utility>
@@ -98,6 +100,21 @@ QColor chooseColor(const QColor& initial, const QString& title) {
     return QColorDialog::getColor(initial, dialogParent(), title);
 }
 
+bool setUpPrinter(QPrinter& printer) {
+    if (activeScript != nullptr) {
+        activeScript->record({DialogKind::Printer, {}, {}, {}});
+        const std::optional<ScriptedDialogs::PdfChoice> pdf = activeScript->takePdf();
+        if (!pdf)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf->path);
+        printer.setPageOrientation(pdf->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        return true;
+    }
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
 QString qtFileFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
@@ -125,6 +142,18 @@ void ScriptedDialogs::chooseNextFileName(const QString& path) {
 
 void ScriptedDialogs::chooseNextColor(const QColor& color) {
     colors_.push_back(color);
+}
+
+void ScriptedDialogs::chooseNextPdf(const QString& path, bool landscape) {
+    pdfs_.push_back({path, landscape});
+}
+
+std::optional<ScriptedDialogs::PdfChoice> ScriptedDialogs::takePdf() {
+    if (pdfs_.empty())
+        return std::nullopt;
+    PdfChoice choice = pdfs_.front();
+    pdfs_.pop_front();
+    return choice;
 }
 
 void ScriptedDialogs::record(ShownDialog dialog) {

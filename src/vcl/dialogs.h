@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QString>
 
+class QPrinter;
+
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -34,6 +37,10 @@ QString chooseFileToWrite(const QString& filter, const QString& defaultName,
                           std::string_view extension, const QString& replaceQuestion,
                           const QString& replaceCaption);
 
+// The printer set-up dialog over `printer`: the machine's printers and printing to a PDF
+// file, the page's orientation among the choices; false when it is cancelled.
+bool setUpPrinter(QPrinter& printer);
+
 // The colour dialog starting at `initial`; an invalid colour when it is cancelled.
 QColor chooseColor(const QColor& initial, const QString& title);
 
@@ -41,7 +48,16 @@ QColor chooseColor(const QColor& initial, const QString& title);
 // filter of description|pattern pairs.
 QString qtFileFilter(const QString& filter);
 
-enum class DialogKind { Information, Warning, Critical, Question, OpenFile, SaveFile, Color };
+enum class DialogKind {
+    Information,
+    Warning,
+    Critical,
+    Question,
+    OpenFile,
+    SaveFile,
+    Color,
+    Printer
+};
 
 struct ShownDialog {
     ShownDialog(DialogKind kind_, QString title_, QString text_, QString fileName_,
@@ -71,6 +87,9 @@ public:
     void chooseNextFileName(const QString& path);
     // Colours for the coming colour dialogs, in order; a dialog without one is cancelled.
     void chooseNextColor(const QColor& color);
+    // PDF files for the coming printer set-up dialogs, in order, with the page's
+    // orientation; a dialog without one is cancelled.
+    void chooseNextPdf(const QString& path, bool landscape = false);
 
     const std::vector<ShownDialog>& shown() const { return shown_; }
 
@@ -79,11 +98,17 @@ public:
     bool takeAnswer();
     QString takeFileName();
     QColor takeColor();
+    struct PdfChoice {
+        QString path;
+        bool landscape;
+    };
+    std::optional<PdfChoice> takePdf();
 
 private:
     ScriptedDialogs* outer_;
     std::deque<bool> answers_;
     std::deque<QString> fileNames_;
     std::deque<QColor> colors_;
+    std::deque<PdfChoice> pdfs_;
     std::vector<ShownDialog> shown_;
 };

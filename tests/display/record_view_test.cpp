@@ -286,14 +286,15 @@ TEST_F(RecordViewTest, GridLinesTicksAndTimeLabelsTruncateTheirDivisionPositions
     EXPECT_THAT(LinesOf(canvas, control.ScaleColor, Canvas::PenStyle::Solid),
                 testing::UnorderedElementsAreArray(ticks));
 
-    // Half a Font1 height below the plot, in the scale colour on black.
+    // Half a Font1 height below the plot, in the scale colour on the background (so that
+    // they stay legible on white paper).
     for (const TenthLine& line : Tenths)
         EXPECT_THAT(TextsAt(canvas, line.labelX, 206 + 5), ElementsAre("0.0 ")) << line.x;
     const std::vector<RecordingCanvas::Drawn> labels = canvas.texts("0.0 ");
     ASSERT_EQ(labels.size(), 11u);
     for (const RecordingCanvas::Drawn& d : labels) {
         EXPECT_EQ(d.fontColor, control.ScaleColor);
-        EXPECT_EQ(d.brushColor, 0x000000u);
+        EXPECT_EQ(d.brushColor, control.BackgroundColor);
         EXPECT_TRUE(d.fontBold);
         EXPECT_EQ(d.fontSize, int{control.Font1});
     }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "base/settings.h"
+#include "display/display_control.h"
+#include "display/report_page.h"
+
+// The views' colours, pen width and power curve as the settings file holds them.
+void readViewSettings(const SettingsFile& file, DisplayControlType& display);
+
+// The report footer's project data as the settings file holds them, with the date given
+// (the date is never stored).
+ReportFooter readReportFooter(const SettingsFile& file, std::string testDate);

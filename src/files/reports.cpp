@@ -1,0 +1,29 @@
+#include "files/reports.h"
+
+#include <QPrinter>
+
+#include "display/print_job.h"
+#include "link/link_supervision.h"
+#include "vcl/dialogs.h"
+
+Reports::Reports(const SamplingDataType& measurement, RecordDataType& record,
+                 LinkSupervision& supervision, const ReportHost& host)
+    : measurement_(measurement), record_(record), supervision_(supervision), host_(host) {}
+
+void Reports::sSpeedButton20Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!setUpPrinter(printer))
+        return;
+    LinkSupervision::Pause pause(supervision_);
+    printMeasurementReportOn(printer, host_.displayControl(), measurement_, host_.rangeLabels(),
+                             host_.reportFooter());
+}
+
+void Reports::sSpeedButton16Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!setUpPrinter(printer))
+        return;
+    LinkSupervision::Pause pause(supervision_);
+    printRecordReportOn(printer, host_.displayControl(), record_, host_.recordTraces(),
+                        host_.reportFooter());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "display/display_control.h"
+#include "display/parameter_view.h"
+#include "display/record_view.h"
+#include "display/report_page.h"
+#include "link/sampling_data.h"
+#include "record/record_types.h"
+
+class LinkSupervision;
+
+// What the reports take from the window when they are printed: the screen's display
+// settings, the range names of the parameter table, the record view's traces and the
+// software settings page's project data.
+class ReportHost {
+public:
+    virtual const DisplayControlType& displayControl() const = 0;
+    virtual const RangeLabels& rangeLabels() const = 0;
+    virtual RecordTraces recordTraces() const = 0;
+    virtual ReportFooter reportFooter() const = 0;
+
+protected:
+    ~ReportHost() = default;
+};
+
+// The print buttons of the measurement and the record page: the printer set-up dialog,
+// then, with the link paused, the report on the printer chosen. A cancelled dialog sends
+// nothing to the instrument; a failed job still resumes the link.
+class Reports {
+public:
+    Reports(const SamplingDataType& measurement, RecordDataType& record,
+            LinkSupervision& supervision, const ReportHost& host);
+
+    void sSpeedButton20Click(); // power analysis report
+    void sSpeedButton16Click(); // power record report
+
+private:
+    const SamplingDataType& measurement_;
+    RecordDataType& record_;
+    LinkSupervision& supervision_;
+    const ReportHost& host_;
+};

@@ -1,0 +1,68 @@
+#include "shell/report_command.h"
+
+#include <QPrinter>
+
+#include <exception>
+#include <memory>
+
+#include "display/print_job.h"
+#include "display/view_settings.h"
+#include "files/measurement_file.h"
+#include "instrument/range_labels.h"
+#include "record/record_file.h"
+#include "shell/command_line.h"
+#include "vcl/date_time_text.h"
+
+namespace {
+
+// The screen's display settings as a new window would have them.
+DisplayControlType savedDisplaySettings(const SettingsFile& file) {
+    DisplayControlType display{};
+    setStartFonts(display);
+    readViewSettings(file, display);
+    return display;
+}
+
+void printMeasurement(QPrinter& printer, const std::string& input, const SettingsFile& file,
+                      const ReportFooter& footer) {
+    SamplingDataType measurement{};
+    readMeasurementFile(input, measurement);
+    printMeasurementReportOn(printer, savedDisplaySettings(file), measurement,
+                             {voltageRangeLabels(), designCurrentRangeLabels()}, footer);
+}
+
+void printRecord(QPrinter& printer, const std::string& input, const SettingsFile& file,
+                 const ReportFooter& footer) {
+    const auto image = std::make_unique<RecordFileType>();
+    readRecordFile(input, *image);
+    printRecordReportOn(printer, savedDisplaySettings(file), image->RecordData, RecordTraces{},
+                        footer);
+}
+
+} // namespace
+
+int reportPdfCommand(const std::string& input, const std::string& output, bool landscape,
+                     const std::string& settingsFile, std::ostream& errors) {
+    const StartFile file = startFileOf({input});
+    if (file.kind == StartFileKind::None) {
+        errors << "voltrane: cannot report \"" << input
+               << "\": not a measurement file (.vtm) or a record file (.vtr)\n";
+        return 1;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(output));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const SettingsFile settings(settingsFile);
+    const ReportFooter footer = readReportFooter(settings, todayText().toStdString());
+    try {
+        if (file.kind == StartFileKind::Measurement)
+            printMeasurement(printer, file.path, settings, footer);
+        else
+            printRecord(printer, file.path, settings, footer);
+        return 0;
+    } catch (const std::exception& error) {
+        errors << "voltrane: " << error.what() << '\n';
+        return 1;
+    }
+}
