@@ -64,6 +64,9 @@ void printPage(QPrinter& printer, std::string_view title,
     if (printer.outputFormat() == QPrinter::PdfFormat)
         pdf = std::make_unique<PdfTarget>(printer);
     printer.setDocName(QString::fromUtf8(title.data(), qsizetype(title.size())));
+    // The page is laid out on the whole sheet: its own margins lie well inside what
+    // printers can print.
+    printer.setFullPage(true);
     QtCanvas canvas(printer);
     if (!canvas.isActive())
         throw PrintError("Cannot print on " + quoted(where));

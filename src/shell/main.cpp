@@ -75,6 +75,11 @@ int reportPdf(int argc, char** argv) {
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the command's own line; Qt's notes stay out of it.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("voltrane"));
     const std::string settings = prepareSettingsFile(programFolder()).string();

@@ -1,4 +1,5 @@
-// `voltrane --export-csv` as a script runs it: no display, a German locale.
+// `voltrane --export-csv` and `voltrane --report-pdf` as a script runs them: no display, a
+// German locale, the settings in a folder of the test's own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -31,13 +32,14 @@ std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
-class ExportCommandTest : public testing::Test {
+class WindowlessCommandTest : public testing::Test {
 protected:
-    // Runs the command with DISPLAY unset under the German locale; its exit status, with
-    // its standard error in `errors`.
+    // Runs the command with no display, under the German locale, with the settings in the
+    // test's folder; its exit status, with its standard error in `errors`.
     int run(const std::string& arguments, std::string& errors) const {
         const std::string command =
-            "env -u DISPLAY -u WAYLAND_DISPLAY LOCPATH=" + quoted(VOLTRANE_TEST_LOCALES) +
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VOLTRANE_HOME=" +
+            quoted(folder.path()) + " LOCPATH=" + quoted(VOLTRANE_TEST_LOCALES) +
             " LC_ALL=de_DE.UTF-8 " + quoted(VOLTRANE_PROGRAM) + " " + arguments + " 2>" +
             quoted(folder / "errors");
         const int status = std::system(command.c_str());
@@ -48,7 +50,7 @@ protected:
     TemporaryFolder folder;
 };
 
-TEST_F(ExportCommandTest, TheLocaleIsGerman) {
+TEST_F(WindowlessCommandTest, TheLocaleIsGerman) {
     const std::string command = "LOCPATH=" + quoted(VOLTRANE_TEST_LOCALES) +
                                 " LC_ALL=de_DE.UTF-8 /usr/bin/printf %.1f 1.5 >" +
                                 quoted(folder / "number");
@@ -56,7 +58,7 @@ TEST_F(ExportCommandTest, TheLocaleIsGerman) {
     EXPECT_EQ(contentOf(folder / "number"), "1,5") << "else the other tests prove nothing";
 }
 
-TEST_F(ExportCommandTest, AMeasurementFileGivesTheRibbonsCsv) {
+TEST_F(WindowlessCommandTest, AMeasurementFileGivesTheRibbonsCsv) {
     writeMeasurementFile((folder / "m.vtm").string(), knownMeasurement());
     std::string errors;
     EXPECT_EQ(
@@ -66,7 +68,7 @@ TEST_F(ExportCommandTest, AMeasurementFileGivesTheRibbonsCsv) {
     EXPECT_EQ(contentOf(folder / "m.csv"), KnownMeasurementCsv);
 }
 
-TEST_F(ExportCommandTest, ARecordFileGivesTheRibbonsCsv) {
+TEST_F(WindowlessCommandTest, ARecordFileGivesTheRibbonsCsv) {
     auto image = std::make_unique<RecordFileType>();
     image->RecordData = *fiveSamples();
     writeRecordFile((folder / "r.VTR").string(), *image);
@@ -89,12 +91,12 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class ExportCommandFailure : public ExportCommandTest,
+class CsvCommandFailure : public WindowlessCommandTest,
                              public testing::WithParamInterface<FailureCase> {};
 
 // Every failure exits with 1 and one line that names the file and the reason; no output
 // file is left.
-TEST_P(ExportCommandFailure, ExitsWithOneLineNamingTheFile) {
+TEST_P(CsvCommandFailure, ExitsWithOneLineNamingTheFile) {
     const FailureCase& c = GetParam();
     writeMeasurementFile((folder / "good.vtm").string(), knownMeasurement());
     std::ofstream(folder / "short.vtm", std::ios::binary) << std::string(2563, '\1');
@@ -112,7 +114,7 @@ TEST_P(ExportCommandFailure, ExitsWithOneLineNamingTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ExportCommandFailure,
+    Cases, CsvCommandFailure,
     testing::Values(
         FailureCase{"missing input", "gone.vtm", "out.csv", "gone.vtm", "No such file"},
         FailureCase{"short measurement", "short.vtm", "out.csv", "short.vtm", "too short"},
@@ -122,10 +124,62 @@ INSTANTIATE_TEST_SUITE_P(
                     "No such file"}),
     byWhat);
 
-TEST_F(ExportCommandTest, AWrongCommandLineSaysHowItGoes) {
+TEST_F(WindowlessCommandTest, AWrongCommandLineSaysHowItGoes) {
     std::string errors;
     EXPECT_EQ(run("--export-csv only-one.vtm", errors), 2);
     EXPECT_THAT(errors, testing::HasSubstr("voltrane --export-csv INPUT OUTPUT"));
+}
+
+// The report of a measurement file as a PDF: the title, the settings' project data and a
+// date in the footer, on A4 upright; a record file's report across the page.
+TEST_F(WindowlessCommandTest, TheReportsPrintToPdfWithTheSettingsProjectData) {
+    std::ofstream(folder / "SysSet.ini") << "[Print]\nProject=Bench 7\nOperator=A. Tester\n";
+    writeMeasurementFile((folder / "m.vtm").string(), knownMeasurement());
+    auto image = std::make_unique<RecordFileType>();
+    image->RecordData = *fiveSamples();
+    writeRecordFile((folder / "r.vtr").string(), *image);
+    std::string errors;
+    ASSERT_EQ(
+        run("--report-pdf " + quoted(folder / "m.vtm") + " " + quoted(folder / "m.pdf"), errors), 0)
+        << errors;
+    EXPECT_EQ(errors, "");
+    ASSERT_EQ(run("--report-pdf " + quoted(folder / "r.vtr") + " " + quoted(folder / "r.pdf") +
+                      " --landscape",
+                  errors),
+              0)
+        << errors;
+    const auto output = [&](const std::string& command) {
+        const fs::path out = folder / "tool.txt";
+        std::system((command + " >" + quoted(out)).c_str());
+        return contentOf(out);
+    };
+    const auto text = [&](const fs::path& pdf) {
+        return output("pdftotext -layout " + quoted(pdf) + " -");
+    };
+    const auto info = [&](const fs::path& pdf) { return output("pdfinfo " + quoted(pdf)); };
+    const std::string measurement = text(folder / "m.pdf");
+    EXPECT_THAT(measurement, testing::HasSubstr("Power Analysis Report"));
+    EXPECT_THAT(measurement, testing::HasSubstr("Project Name: Bench 7"));
+    EXPECT_THAT(measurement, testing::HasSubstr("Operator: A. Tester"));
+    EXPECT_THAT(measurement, testing::ContainsRegex("Test Date: [0-9]"));
+    EXPECT_THAT(measurement, testing::HasSubstr("229,87 V")) << "the locale's separator on paper";
+    EXPECT_THAT(info(folder / "m.pdf"), testing::HasSubstr("595 x 842 pts (A4)"));
+    EXPECT_THAT(text(folder / "r.pdf"), testing::HasSubstr("Power Record Report"));
+    EXPECT_THAT(info(folder / "r.pdf"), testing::HasSubstr("842 x 595 pts (A4)"));
+}
+
+TEST_F(WindowlessCommandTest, AReportThatCannotBePrintedExitsWithOneLine) {
+    writeMeasurementFile((folder / "m.vtm").string(), knownMeasurement());
+    for (const auto& [arguments, named] :
+         {std::pair{quoted(folder / "gone.vtr") + " " + quoted(folder / "x.pdf"), "gone.vtr"},
+          std::pair{quoted(folder / "m.vtm") + " " + quoted(folder / "no" / "x.pdf"), "x.pdf"}}) {
+        std::string errors;
+        EXPECT_EQ(run("--report-pdf " + arguments, errors), 1) << arguments;
+        EXPECT_THAT(errors, testing::StartsWith("voltrane: "));
+        EXPECT_THAT(errors, testing::HasSubstr(named));
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+    EXPECT_FALSE(fs::exists(folder / "x.pdf"));
 }
 
 } // namespace
