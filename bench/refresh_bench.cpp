@@ -1,8 +1,9 @@
 // One refresh of the measurement page for a 1920 x 1080 window: the three back buffers
 // filled and the three views drawn (with the spectrum's two transforms), and each view alone;
 // one redraw of the record view at 1920 x 1080; saving and opening a record file.
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QPrinter>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "display/harmonic_view.h"
 #include "display/measurement_page.h"
+#include "display/print_job.h"
 #include "display/qt_canvas.h"
 #include "display/record_view.h"
 #include "display/sampling_wave_view.h"
@@ -155,12 +157,46 @@ void RecordFileOpen(benchmark::State& state) {
 }
 BENCHMARK(RecordFileOpen)->Unit(benchmark::kMillisecond);
 
+// The reports from the dialog's OK to the finished PDF, A4 upright.
+const QString ReportPath = QStringLiteral("/tmp/voltrane-bench-report.pdf");
+const ReportFooter Footer{"Bench 7", "Test Lab", "A. Tester", "2026-12-13"};
+
+void reportSize(benchmark::State& state) {
+    state.counters["kB"] = double(std::filesystem::file_size(ReportPath.toStdString())) / 1e3;
+}
+
+void MeasurementReportPdf(benchmark::State& state) {
+    const DisplayControlType display = displaySettings();
+    const SamplingDataType data = measurement();
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(ReportPath);
+        printMeasurementReportOn(printer, display, data, Ranges, Footer);
+    }
+    reportSize(state);
+}
+BENCHMARK(MeasurementReportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RecordReportPdf(benchmark::State& state) {
+    const DisplayControlType display = displaySettings();
+    auto record = recorded();
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(ReportPath);
+        printRecordReportOn(printer, display, *record, RecordTraces{1, 1, 1, 1}, Footer);
+    }
+    reportSize(state);
+}
+BENCHMARK(RecordReportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
