@@ -1,14 +1,16 @@
-// Pictures of the measurement page for the documentation, captured from the screen: the
-// console connected to the simulated instrument, measuring continuously, with a chart page
-// and a table page of the harmonic view, and once in a dark theme. Run under a display
-// (scripts/screenshots uses a virtual X server).
+// Pictures for the documentation, captured from the screen: the console connected to the
+// simulated instrument, measuring continuously, with a chart page and a table page of the
+// harmonic view, once in a dark theme, and the record page after a recording; and the pages
+// of both printed reports. Run under a display (scripts/screenshots uses a virtual X server).
 //
 //   voltrane-screenshots <output folder> <language folder>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,22 @@ void save(QWidget& window, const std::filesystem::path& path) {
     if (!shown.save(QString::fromStdString(path.string())))
         throw std::runtime_error("cannot write " + path.string());
     std::printf("%s\n", path.c_str());
+}
+
+// A report printed through its ribbon button to a PDF, and its page as a picture beside
+// the screen's (pdftoppm of poppler-utils renders it).
+void printReport(QToolButton& button, ScriptedDialogs& dialogs, const std::filesystem::path& pdf,
+                 const std::filesystem::path& picture, bool landscape) {
+    dialogs.chooseNextPdf(QString::fromStdString(pdf.string()), landscape);
+    button.click();
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()),
+                  QString::fromStdString(picture.parent_path() / picture.stem())});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0)
+        throw std::runtime_error("cannot render " + pdf.string());
+    std::printf("%s\n", picture.c_str());
 }
 
 } // namespace
@@ -91,12 +109,29 @@ int main(int argc, char** argv) {
         runFor(600);
         save(form, output / "current-harmonics.png");
         form.DisplayControl.Display_THD_Index = 0;
+        form.Timer_UpdataDisplay.SetEnabled(true);
+        runFor(600);
+        printReport(*form.ui.sSpeedButton20, noMessageBoxes, folder / "measurement.pdf",
+                    output / "measurement-report.png", false);
         applyTheme(application, QStringLiteral("Nocturne"));
         form.Timer_UpdataDisplay.SetEnabled(true);
         runFor(600);
         save(form, output / "dark-theme.png");
         form.ui.sSpeedButton8->click();
         runFor(300);
+
+        // Five seconds recorded at 3200 samples per second.
+        applyThemeAt(application, 19);
+        form.ui.sPageControl2->setCurrentIndex(3);
+        form.ui.sComboBox1->setCurrentIndex(2);
+        form.ui.sComboBox2->setCurrentIndex(0);
+        form.ui.sSpeedButton24->click();
+        for (int waited = 0; waited < 15000 && form.recording.Record_RUN == 1; waited += 100)
+            runFor(100);
+        runFor(600);
+        save(form, output / "record-page.png");
+        printReport(*form.ui.sSpeedButton16, noMessageBoxes, folder / "record.pdf",
+                    output / "record-report.png", true);
         std::filesystem::remove_all(folder);
         return 0;
     } catch (const std::exception& error) {
