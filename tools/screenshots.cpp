@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
             << "\n[CommPort]\nPort=7\n[CommBaudrate]\nBaudrate=7\n"
             << "[WaveColor]\nBackground=66048\nScale=12632256\nVoltage=65280\nCurrent=255\n"
             << "Power=16776960\n[Theme]\nSkinIndex=19\n[Pen]\nWidth=1\n[Language]\nLanguage=2\n"
-            << "[PowerDisplay]\nOpen=1\n";
+            << "[PowerDisplay]\nOpen=1\n[Print]\nProject=Motor drive M-12\n"
+            << "Organization=Test laboratory\nOperator=J. Smith\n";
         ConsoleSetup setup;
         setup.settingsFile = (folder / "SysSet.ini").string();
         setup.languageFolder = argv[2];

@@ -89,6 +89,7 @@ TEST_F(ReportsTest, TheMeasurementReportReadsAsTheScreensViewsOnPaper) {
     EXPECT_EQ(page.pixelColor(5, 5), White) << "white paper, the views not filled";
     EXPECT_GT(pixelsOf(page, White, 10), page.width() * page.height() * 7 / 10);
     EXPECT_GT(pixelsLeaningTo(page, 0), 1000) << "the current trace and values in red";
+    EXPECT_GT(pixelsOf(page, QColor(0, 0, 0), 40), 2000) << "black title boxes and labels";
     // The rule above each of the four harmonic blocks runs across the margin rectangle.
     const int across = page.width() - 2 * (page.width() / 18);
     for (const double y : {0.24, 0.41, 0.58, 0.75, 0.91})
