@@ -2,9 +2,9 @@
 #
 #   cmake -DSOURCE_DIR=<src> -DCORE_SOURCES=<a.cpp;b.cpp> -DMODE=check -P layers.cmake
 #       fails when a folder below shell/ includes a shell/ header, when vcl/ includes a
-#       header of any folder above it, when a file outside shell/ defines a member of the
-#       main window, or when a file of the Qt-free core (CORE_SOURCES and the headers beside
-#       them) includes Qt.
+#       header of any folder above it, when a file outside shell/ (and the launcher's own
+#       setup/) defines a member of the main window, or when a file of the Qt-free core
+#       (CORE_SOURCES and the headers beside them) includes Qt.
 #   cmake -DSOURCE_DIR=<src> -DMODE=graph -P layers.cmake
 #       prints the folder-level include graph: "from -> to (number of #include lines)".
 
@@ -20,7 +20,8 @@ set(problems "")
 set(edges "")
 foreach(file IN LISTS files)
     string(REGEX MATCH "^[^/]+" folder "${file}")
-    if(NOT folder STREQUAL "shell")
+    # setup/ is a program of its own, whose window has the same designer name.
+    if(NOT folder STREQUAL "shell" AND NOT folder STREQUAL "setup")
         file(STRINGS "${SOURCE_DIR}/${file}" definitions REGEX "TForm1::")
         if(definitions)
             list(APPEND problems "${file}: defines a member of TForm1 (only shell/ does)")
