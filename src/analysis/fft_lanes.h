@@ -27,8 +27,12 @@ constexpr LaneInts LaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // The same vectors at any address of their elements. Element-typed accesses (unlike memcpy)
 // tell the compiler that storing singles leaves every other kind of value where it was.
-using UnalignedFloats = float __attribute__((vector_size(Lanes * sizeof(float)), aligned(4)));
-using UnalignedDoubles = double __attribute__((vector_size(Lanes * sizeof(double)), aligned(8)));
+// The alignment goes on a typedef of the vector type: in one attribute list with the vector
+// size, some compilers give it to the element type and keep the vector's own alignment.
+typedef LaneFloats UnalignedFloats __attribute__((aligned(alignof(float))));
+typedef LaneDoubles UnalignedDoubles __attribute__((aligned(alignof(double))));
+static_assert(alignof(UnalignedFloats) == alignof(float));
+static_assert(alignof(UnalignedDoubles) == alignof(double));
 
 // Vector conversions as the compiler lowers them for the target of the calling function.
 struct PortableConversions {

@@ -28,7 +28,10 @@ double dateTimeFromCivil(const CivilDateTime& civil) {
     return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
 }
 
-CivilDateTime civilFromDateTime(double dateTime) {
+std::optional<CivilDateTime> civilFromDateTime(double dateTime) {
+    // Checked before any conversion: NaN, infinities and huge values have no whole days.
+    if (!(dateTime > FirstDateTime - 1 && dateTime < LastDateTime + 1))
+        return std::nullopt;
     double wholeDays = std::trunc(dateTime);
     auto days = static_cast<std::int64_t>(wholeDays);
     auto milliseconds = static_cast<std::int64_t>(
@@ -39,6 +42,8 @@ CivilDateTime civilFromDateTime(double dateTime) {
     }
     using namespace std::chrono;
     year_month_day date{sys_days{std::chrono::days{days - epochOffsetDays}}};
+    if (static_cast<int>(date.year()) > LastYear)
+        return std::nullopt; // the last millisecond of the range rounded past it
     CivilDateTime civil;
     civil.year = static_cast<int>(date.year());
     civil.month = static_cast<int>(static_cast<unsigned>(date.month()));

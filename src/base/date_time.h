@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Date-times are stored as 64-bit floats counting days since 30 December 1899, with the
 // time of day as the fraction. Before that day the integer part counts back and the
@@ -20,8 +21,15 @@ struct CivilDateTime {
 
 double dateTimeFromCivil(const CivilDateTime& civil);
 
-// The stored value rounded to the nearest millisecond.
-CivilDateTime civilFromDateTime(double dateTime);
+// The dates a date-time can show: 1 January of year 1 to 31 December 9999, the days
+// -693,593 to 2,958,465.
+inline constexpr double FirstDateTime = -693'593;
+inline constexpr double LastDateTime = 2'958'465;
+inline constexpr int LastYear = 9999;
+
+// The stored value rounded to the nearest millisecond; nothing for a value outside the
+// dates a date-time can show (NaN and infinities among them), as a foreign file may hold.
+std::optional<CivilDateTime> civilFromDateTime(double dateTime);
 
 // The current local date and time.
 double currentDateTime();

@@ -8,7 +8,10 @@
 #include "base/date_time.h"
 
 QString dateTimeText(double dateTime) {
-    const CivilDateTime civil = civilFromDateTime(dateTime);
+    const std::optional<CivilDateTime> shown = civilFromDateTime(dateTime);
+    if (!shown)
+        return QStringLiteral("--");
+    const CivilDateTime& civil = *shown;
     const QDate date(civil.year, civil.month, civil.day);
     const QTime time(civil.hour, civil.minute, civil.second, civil.millisecond);
     const QLocale locale = QLocale::system();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
+#include <optional>
 #include <ostream>
 
 #include "base/case_names.h"
@@ -120,6 +122,41 @@ TEST(CurrentDateTime, LiesBetweenTwoReadingsOfTheLocalClock) {
     double after = localDateTimeNow();
     EXPECT_GE(now, before);
     EXPECT_LT(now, after + OneSecond);
+}
+
+struct OutsideCase {
+    const char* what;
+    double value;
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// What a foreign file may hold in place of a date-time: no date, and no conversion tried.
+class DateTimeOutsideTheDates : public testing::TestWithParam<OutsideCase> {};
+
+TEST_P(DateTimeOutsideTheDates, HasNoCivilDateTime) {
+    EXPECT_EQ(civilFromDateTime(GetParam().value), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DateTimes, DateTimeOutsideTheDates,
+    testing::Values(OutsideCase{"not a number", std::numeric_limits<double>::quiet_NaN()},
+                    OutsideCase{"infinity", std::numeric_limits<double>::infinity()},
+                    OutsideCase{"minus infinity", -std::numeric_limits<double>::infinity()},
+                    OutsideCase{"far future", 1e300},
+                    OutsideCase{"lowest int64", -9223372036854775808.0},
+                    OutsideCase{"the day after 9999", LastDateTime + 1},
+                    OutsideCase{"the day before year 1", FirstDateTime - 1},
+                    OutsideCase{"rounding past 9999", LastDateTime + 0.99999999999}),
+    byWhat);
+
+TEST(DateTimeRange, ItsEndsAreShown) {
+    EXPECT_EQ(civilFromDateTime(FirstDateTime), (CivilDateTime{1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(civilFromDateTime(LastDateTime + 0.5), (CivilDateTime{9999, 12, 31, 12, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(dateTimeFromCivil({1, 1, 1, 0, 0, 0, 0}), FirstDateTime);
+    EXPECT_DOUBLE_EQ(dateTimeFromCivil({9999, 12, 31, 0, 0, 0, 0}), LastDateTime);
 }
 
 } // namespace

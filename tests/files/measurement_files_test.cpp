@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "files/measurement_csv.h"
@@ -92,6 +93,18 @@ TEST_F(MeasurementFilesTest, OpenTakesTheFirstImageOfAFileLongEnough) {
     choose(folder / "long.vtm");
     console->ui.sSpeedButton22->click();
     EXPECT_EQ(imageOf(console->Sampling_Data), longer.substr(0, 2564));
+}
+
+// A file from elsewhere whose test time is no date shows no date.
+TEST_F(MeasurementFilesTest, ATestTimeOutsideTheDatesShowsNoDate) {
+    start();
+    SamplingDataType foreign = patterned();
+    foreign.TestTime = std::numeric_limits<double>::quiet_NaN();
+    writeMeasurementFile((folder / "foreign.vtm").string(), foreign);
+    choose(folder / "foreign.vtm");
+    console->ui.sSpeedButton22->click();
+    EXPECT_TRUE(runUntil([&] { return console->statusText(2) == "Test Time: --"; }))
+        << console->statusText(2).toStdString();
 }
 
 // A continuous measurement goes on over an opened file: its next answer replaces it.
