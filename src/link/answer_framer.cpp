@@ -46,11 +46,14 @@ std::span<const std::size_t> answerLengths(std::uint8_t function) {
     return {};
 }
 
+bool AnswerFramer::fromAskedSlave(std::uint8_t address) const {
+    return std::find(addresses_.begin(), addresses_.end(), address) != addresses_.end();
+}
+
 // True when a complete answer with a valid CRC starts at `start`.
 bool AnswerFramer::answerStartsAt(std::size_t start) const {
     const std::size_t available = pending_.size() - start;
-    if (available < ShortestAnswer ||
-        std::find(addresses_.begin(), addresses_.end(), pending_[start]) == addresses_.end())
+    if (available < ShortestAnswer || !fromAskedSlave(pending_[start]))
         return false;
     for (const std::size_t length : answerLengths(pending_[start + 1]))
         if (length <= available && validCrc(std::span(pending_).subspan(start, length)))
@@ -66,12 +69,15 @@ AnswerFramer::Cut AnswerFramer::cutAt(std::size_t start, bool mayWait) const {
     const std::size_t available = pending_.size() - start;
     if (available < 2)
         return {Found::Incomplete};
-    const auto lengths = answerLengths(pending_[start + 1]);
+    // An answer from a slave not asked is no answer to the console, however intact: it is
+    // damaged bytes up to where an answer from an asked slave begins.
+    const auto lengths = fromAskedSlave(pending_[start]) ? answerLengths(pending_[start + 1])
+                                                         : std::span<const std::size_t>();
     std::size_t shortestTaken = 0;
     bool mayComplete = false;
     // Only reads are awaited by length: a write's acknowledgement is taken as it comes.
     std::vector<std::size_t> awaited;
-    if (pending_[start + 1] == FunctionCode::Read)
+    if (!lengths.empty() && pending_[start + 1] == FunctionCode::Read)
         for (const std::size_t length : expected_)
             if (std::find(lengths.begin(), lengths.end(), length) != lengths.end())
                 awaited.push_back(length);

@@ -15,8 +15,9 @@ public:
         bool intact = false; // a whole answer with a valid CRC; else damaged bytes
     };
 
-    // `addresses` are the slave addresses answers may come from (the instrument's and 0);
-    // a damaged stretch ends only where an answer from one of them begins.
+    // `addresses` are the slave addresses answers may come from (the instrument's and 0):
+    // an answer from any other is damaged bytes, and a damaged stretch ends only where an
+    // answer from one of them begins.
     explicit AnswerFramer(std::vector<std::uint8_t> addresses) : addresses_(std::move(addresses)) {}
 
     void setAddresses(std::vector<std::uint8_t> addresses) { addresses_ = std::move(addresses); }
@@ -51,6 +52,7 @@ private:
     Cut cutAt(std::size_t start, bool mayWait) const;
     std::vector<Piece> cutPending(bool mayWait);
     bool answerStartsAt(std::size_t start) const;
+    bool fromAskedSlave(std::uint8_t address) const;
 
     std::vector<std::uint8_t> addresses_;
     std::vector<std::size_t> expected_;

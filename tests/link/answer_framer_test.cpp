@@ -76,6 +76,18 @@ TEST(AnswerFramer, GarbageBeforeAnAnswerIsGivenBackDamaged) {
     EXPECT_EQ(framed({Bytes{0x01, 0x03}}), Strings{"damaged 2"});
 }
 
+// Another slave on the bus answering: its answer, intact or not, first in the buffer or
+// not, is never taken for the instrument's.
+TEST(AnswerFramer, AnAnswerFromASlaveNotAskedIsNeverTaken) {
+    const Bytes foreign = withCrc({5, 3, 2, 0x5A, 0x5A});
+    EXPECT_EQ(framed({foreign}, 7), Strings{"damaged 7"});
+    EXPECT_EQ(framed({joined({foreign, readAnswer(2148)})}), (Strings{"damaged 7", "answer 2153"}));
+    EXPECT_EQ(framed({joined({readAnswer(2), foreign})}, 7), (Strings{"answer 7", "damaged 7"}));
+    EXPECT_EQ(framed({joined({Bytes{0x77}, foreign})}, 7), Strings{"damaged 8"});
+    EXPECT_EQ(framed({withCrc({0, 3, 2, 0x5A, 0x5A})}, 7), Strings{"answer 7"})
+        << "address 0 answers the bus-settings scan";
+}
+
 TEST(AnswerFramer, AShortAnswerWaitsUntilTheNextAnswerShowsItsEnd) {
     const Bytes answer = readAnswer(2148);
     const Bytes cut(answer.begin(), answer.begin() + 1000);
