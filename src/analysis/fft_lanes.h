@@ -16,6 +16,8 @@
 #include "analysis/ffts.h"
 
 namespace fft {
+// Internal to each build of the passes (see fft_kernel.h).
+namespace {
 
 static_assert(Lanes == 8, "the lane lists, shuffles and transposes here are written for eight");
 
@@ -238,4 +240,5 @@ void fftPrime(Lane* z, int N, const TComplex* trig) {
     }
 }
 
+} // namespace
 } // namespace fft
