@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "link/crc.h"
+#include "link/crc_spans.h"
 #include "link/register_map.h"
 
 namespace {
@@ -27,13 +27,20 @@ acknowledgeLengths() {
 }
 constexpr auto AcknowledgeLengths = acknowledgeLengths();
 
+// Answer lengths awaited at once at most: the last read's and a recording packet.
+constexpr std::size_t MostAwaited = 4;
+
 // No answer is shorter: address, function and CRC.
 constexpr std::size_t ShortestAnswer = 4;
 
-bool validCrc(std::span<const std::uint8_t> frame) {
-    const std::size_t body = frame.size() - 2;
-    const std::uint16_t crc = GetCRC(frame.data(), static_cast<std::int32_t>(body));
-    return frame[body] == (crc & 0xFF) && frame[body + 1] == (crc >> 8);
+// Every length an answer may have, for the CRC of a span of any of them in constant time.
+const CrcShifts& knownShifts() {
+    static const CrcShifts shifts = [] {
+        std::vector<std::size_t> lengths(ReadAnswerLengths.begin(), ReadAnswerLengths.end());
+        lengths.insert(lengths.end(), AcknowledgeLengths.begin(), AcknowledgeLengths.end());
+        return CrcShifts(lengths);
+    }();
+    return shifts;
 }
 
 } // namespace
@@ -50,15 +57,48 @@ bool AnswerFramer::fromAskedSlave(std::uint8_t address) const {
     return std::find(addresses_.begin(), addresses_.end(), address) != addresses_.end();
 }
 
-// True when a complete answer with a valid CRC starts at `start`.
-bool AnswerFramer::answerStartsAt(std::size_t start) const {
-    const std::size_t available = pending_.size() - start;
-    if (available < ShortestAnswer || !fromAskedSlave(pending_[start]))
-        return false;
-    for (const std::size_t length : answerLengths(pending_[start + 1]))
-        if (length <= available && validCrc(std::span(pending_).subspan(start, length)))
-            return true;
-    return false;
+AnswerFramer::AnswerFramer(std::vector<std::uint8_t> addresses)
+    : addresses_(std::move(addresses)), crcs_(knownShifts()) {}
+
+void AnswerFramer::setAddresses(std::vector<std::uint8_t> addresses) {
+    if (addresses == addresses_)
+        return;
+    addresses_ = std::move(addresses);
+    answerStarts_.clear();
+    for (std::size_t end = 1; end <= pending_.size(); ++end)
+        noteAnswersEndingAt(end);
+}
+
+// A byte can only complete the answers that end with it: for each length an answer may have,
+// one start to look at, its CRC known at once.
+void AnswerFramer::noteAnswersEndingAt(std::size_t end) {
+    const auto note = [&](std::uint8_t function, std::span<const std::size_t> lengths) {
+        for (const std::size_t length : lengths) {
+            if (length > end)
+                return;
+            const std::size_t start = end - length;
+            if (pending_[start + 1] == function && fromAskedSlave(pending_[start]) &&
+                crcs_.validFrame(start, length))
+                answerStarts_.insert(start);
+        }
+    };
+    note(FunctionCode::Read, ReadAnswerLengths);
+    note(FunctionCode::WriteAcknowledge, AcknowledgeLengths);
+}
+
+std::optional<std::size_t> AnswerFramer::nextAnswerStart(std::size_t after) const {
+    const auto next = answerStarts_.upper_bound(after);
+    return next == answerStarts_.end() ? std::nullopt : std::optional(*next);
+}
+
+// Forgets the first `count` pending bytes, with what was found about them.
+void AnswerFramer::dropPending(std::size_t count) {
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(count));
+    crcs_.dropFront(count);
+    std::set<std::size_t> kept;
+    for (auto start = answerStarts_.lower_bound(count); start != answerStarts_.end(); ++start)
+        kept.insert(kept.end(), *start - count);
+    answerStarts_ = std::move(kept);
 }
 
 // What the pending bytes from `start` hold: an answer, damaged bytes up to where an answer
@@ -76,20 +116,26 @@ AnswerFramer::Cut AnswerFramer::cutAt(std::size_t start, bool mayWait) const {
     std::size_t shortestTaken = 0;
     bool mayComplete = false;
     // Only reads are awaited by length: a write's acknowledgement is taken as it comes.
-    std::vector<std::size_t> awaited;
+    // Longest first; kept in place as they come, as there are at most a few.
+    std::array<std::size_t, MostAwaited> awaited{};
+    std::size_t awaitedCount = 0;
     if (!lengths.empty() && pending_[start + 1] == FunctionCode::Read)
-        for (const std::size_t length : expected_)
-            if (std::find(lengths.begin(), lengths.end(), length) != lengths.end())
-                awaited.push_back(length);
-    std::sort(awaited.rbegin(), awaited.rend());
-    for (const std::size_t length : awaited) {
+        for (const std::size_t length : expected_) {
+            if (awaitedCount == awaited.size() ||
+                std::find(lengths.begin(), lengths.end(), length) == lengths.end())
+                continue;
+            std::size_t at = awaitedCount++;
+            for (; at > 0 && awaited[at - 1] < length; --at)
+                awaited[at] = awaited[at - 1];
+            awaited[at] = length;
+        }
+    for (const std::size_t length : std::span(awaited).first(awaitedCount)) {
         if (length > available) {
             if (mayWait) {
                 mayComplete = true;
                 shortestTaken = std::max(shortestTaken, length);
             }
-        } else if (length >= shortestTaken &&
-                   validCrc(std::span(pending_).subspan(start, length))) {
+        } else if (length >= shortestTaken && crcs_.validFrame(start, length)) {
             return {Found::Intact, length};
         }
     }
@@ -100,21 +146,20 @@ AnswerFramer::Cut AnswerFramer::cutAt(std::size_t start, bool mayWait) const {
             mayComplete = true;
             break;
         }
-        if (!validCrc(std::span(pending_).subspan(start, length)))
+        if (!crcs_.validFrame(start, length))
             continue;
         if (length >= shortestTaken)
             return {Found::Intact, length};
         if (!heldBack)
             heldBack = length;
     }
-    for (std::size_t next = start + 1; next < pending_.size(); ++next)
-        if (answerStartsAt(next)) {
-            // Another answer begins before the awaited one could end, so the awaited one
-            // is not the frame here.
-            if (heldBack)
-                return {Found::Intact, *heldBack};
-            return {Found::Damaged, next - start};
-        }
+    if (const std::optional<std::size_t> next = nextAnswerStart(start)) {
+        // Another answer begins before the awaited one could end, so the awaited one is
+        // not the frame here.
+        if (heldBack)
+            return {Found::Intact, *heldBack};
+        return {Found::Damaged, *next - start};
+    }
     if (mayComplete)
         return {Found::Incomplete};
     return {Found::Damaged, available};
@@ -132,12 +177,16 @@ std::vector<AnswerFramer::Piece> AnswerFramer::cutPending(bool mayWait) {
                           cut.found == Found::Intact});
         start += cut.length;
     }
-    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(start));
+    dropPending(start);
     return pieces;
 }
 
 std::vector<AnswerFramer::Piece> AnswerFramer::add(std::span<const std::uint8_t> bytes) {
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    for (const std::uint8_t byte : bytes) {
+        pending_.push_back(byte);
+        crcs_.push(byte);
+        noteAnswersEndingAt(pending_.size());
+    }
     return cutPending(true);
 }
 
@@ -152,7 +201,7 @@ std::vector<AnswerFramer::Piece> AnswerFramer::settle(std::size_t expectedLength
     const bool tooShort = lineQuiet && pending_.size() < ShortestAnswer;
     if (!tooShort && !expectedArrived)
         return pieces;
-    pieces.push_back({std::move(pending_), false});
-    pending_.clear();
+    pieces.push_back({pending_, false});
+    dropPending(pending_.size());
     return pieces;
 }

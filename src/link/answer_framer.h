@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <span>
 #include <vector>
+
+#include "link/crc_spans.h"
 
 // Cuts the bytes read from the line into the instrument's answers. Answers that arrive
 // queued together are taken one by one, an answer still arriving waits for the rest, and
@@ -18,9 +22,9 @@ public:
     // `addresses` are the slave addresses answers may come from (the instrument's and 0):
     // an answer from any other is damaged bytes, and a damaged stretch ends only where an
     // answer from one of them begins.
-    explicit AnswerFramer(std::vector<std::uint8_t> addresses) : addresses_(std::move(addresses)) {}
+    explicit AnswerFramer(std::vector<std::uint8_t> addresses);
 
-    void setAddresses(std::vector<std::uint8_t> addresses) { addresses_ = std::move(addresses); }
+    void setAddresses(std::vector<std::uint8_t> addresses);
 
     // The lengths of the read answers awaited (the answer to the last read, and a recording
     // packet while a recording runs). An answer of one of them is preferred to a shorter one
@@ -51,12 +55,19 @@ private:
 
     Cut cutAt(std::size_t start, bool mayWait) const;
     std::vector<Piece> cutPending(bool mayWait);
-    bool answerStartsAt(std::size_t start) const;
     bool fromAskedSlave(std::uint8_t address) const;
+    void noteAnswersEndingAt(std::size_t end);
+    std::optional<std::size_t> nextAnswerStart(std::size_t after) const;
+    void dropPending(std::size_t count);
 
     std::vector<std::uint8_t> addresses_;
     std::vector<std::size_t> expected_;
     std::vector<std::uint8_t> pending_;
+    // The CRC of any span of the pending bytes in constant time, and where a complete answer
+    // from an asked slave begins among them: each byte is looked at once, when it comes,
+    // so the work per byte is bounded however the bytes are cut into reads.
+    CrcSpans crcs_;
+    std::set<std::size_t> answerStarts_;
 };
 
 // Lengths an answer of function `function` may have, shortest first; empty for a function
