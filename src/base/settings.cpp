@@ -8,8 +8,20 @@ std::string Setting::deviceIdentityKey(int portNumber) {
     return deviceKey(portNumber) + "_ID";
 }
 
+namespace {
+
+std::int32_t held(const IntegerSetting& setting, std::int32_t value) {
+    return setting.holds(value) ? value : setting.fallback;
+}
+
+} // namespace
+
+std::int32_t readSetting(const IniDocument& document, const IntegerSetting& setting) {
+    return held(setting, document.readInteger(setting.section, setting.key, setting.fallback));
+}
+
 std::int32_t SettingsFile::read(const IntegerSetting& setting) const {
-    return file_.readInteger(setting.section, setting.key, setting.fallback);
+    return held(setting, file_.readInteger(setting.section, setting.key, setting.fallback));
 }
 
 std::string SettingsFile::read(const TextSetting& setting) const {

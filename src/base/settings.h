@@ -51,6 +51,11 @@ inline constexpr IntegerSetting PenWidthIndex{"Pen", "Width", 2, 0, 2};
 inline constexpr IntegerSetting Language{"Language", "Language", 2, 0, 3};
 inline constexpr IntegerSetting PowerCurve{"PowerDisplay", "Open", 2, 0, 1};
 
+// Every number the file holds, for checks that go through all of them.
+inline constexpr const IntegerSetting* AllIntegers[] = {
+    &BaudIndex, &Port,      &Address,    &Colors[0],     &Colors[1], &Colors[2],
+    &Colors[3], &Colors[4], &ThemeIndex, &PenWidthIndex, &Language,  &PowerCurve};
+
 // The report header's texts.
 inline constexpr TextSetting Project{"Print", "Project", "2"};
 inline constexpr TextSetting Organization{"Print", "Organization", "2"};
@@ -63,6 +68,10 @@ std::string deviceKey(int portNumber);
 std::string deviceIdentityKey(int portNumber);
 
 } // namespace Setting
+
+// The number of `setting` in `document`; its fallback where the text holds none or one the
+// key cannot hold (a file damaged or edited by hand).
+std::int32_t readSetting(const IniDocument& document, const IntegerSetting& setting);
 
 // SysSet.ini at `path`, read through the table above. Reads come from the file as it was
 // when opened or last written; a write changes one key (see IniFile).

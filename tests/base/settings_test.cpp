@@ -18,12 +18,8 @@ std::set<Key> tableKeys() {
     const auto add = [&keys](const auto& setting) {
         keys.insert({std::string(setting.section), std::string(setting.key)});
     };
-    for (const IntegerSetting& setting :
-         {Setting::BaudIndex, Setting::Port, Setting::Address, Setting::ThemeIndex,
-          Setting::PenWidthIndex, Setting::Language, Setting::PowerCurve})
-        add(setting);
-    for (const IntegerSetting& setting : Setting::Colors)
-        add(setting);
+    for (const IntegerSetting* setting : Setting::AllIntegers)
+        add(*setting);
     for (const TextSetting& setting :
          {Setting::AddressText, Setting::Project, Setting::Organization, Setting::Operator})
         add(setting);
@@ -57,6 +53,24 @@ TEST(SettingsFile, AMissingFileReadsAsTheFallbacks) {
     EXPECT_EQ(file.read(Setting::Colors[0]), 2);
     EXPECT_EQ(file.read(Setting::Project), "2");
     EXPECT_EQ(file.devicePath(7), "");
+}
+
+// A file damaged or edited by hand: a number its key cannot hold reads as the fallback, the
+// keys around it as they stand.
+TEST(SettingsFile, ANumberTheKeyCannotHoldReadsAsTheFallback) {
+    TemporaryFolder folder;
+    const std::string path = (folder / "SysSet.ini").string();
+    std::ofstream(path) << "[CommBaudrate]\nBaudrate=99\n[CommPort]\nPort=-4\n"
+                        << "[CommAddress]\nAddress=0\n[Pen]\nWidth=1\n[Language]\nLanguage=4\n"
+                        << "[PowerDisplay]\nOpen=\x01\xff\n[WaveColor]\nVoltage=-16777201\n";
+    const SettingsFile file(path);
+    EXPECT_EQ(file.read(Setting::BaudIndex), 2);
+    EXPECT_EQ(file.read(Setting::Port), 2);
+    EXPECT_EQ(file.read(Setting::Address), 1);
+    EXPECT_EQ(file.read(Setting::PenWidthIndex), 1);
+    EXPECT_EQ(file.read(Setting::Language), 2);
+    EXPECT_EQ(file.read(Setting::PowerCurve), 2);
+    EXPECT_EQ(file.read(Setting::Colors[2]), 2);
 }
 
 TEST(SettingsFile, WritesReadBackThroughAnotherOpen) {

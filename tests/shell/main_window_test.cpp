@@ -213,7 +213,8 @@ TEST_F(MainWindowTest, GarbageInTheSettingsFileFallsBackToTheDefaults) {
     EXPECT_EQ(form.Frame_Options->ui.sComboBox1->currentIndex(), 2);
     EXPECT_EQ(form.Link.InstrumentAddress, 1);
     EXPECT_EQ(form.Frame_Options->ui.sComboBox2->currentIndex(), -1);
-    EXPECT_EQ(form.Frame_Options->ui.sComboBox3->currentIndex(), -1);
+    EXPECT_EQ(form.Frame_Options->ui.sComboBox3->currentIndex(), 2) << "a width it cannot hold";
+    EXPECT_EQ(form.DisplayControl.PenWidth, 3);
     EXPECT_EQ(form.DisplayControl.BackgroundColor, 2u);
     EXPECT_EQ(form.ui.sSpeedButton4->text(),
               captionOf(shippedTexts(Language::English), CaptionForm::Form1, "sSpeedButton4"));
