@@ -11,7 +11,7 @@ namespace {
 
 // Cosine and minus sine of an angle, evaluated in extended precision and stored as singles.
 TComplex unitRoot(double angle) {
-    long double wideAngle = angle;
+    const auto wideAngle = static_cast<long double>(angle);
     return {static_cast<float>(std::cos(wideAngle)), static_cast<float>(-std::sin(wideAngle))};
 }
 
@@ -37,8 +37,8 @@ void fillTwiddles(PassPlan& pass) {
         for (std::size_t b = 1; b < static_cast<std::size_t>(pass.radix); ++b) {
             if (b > 1)
                 synth = ComplexMul(s, synth);
-            pass.twiddleRe[(b - 1) * sofar + d] = synth.Re;
-            pass.twiddleIm[(b - 1) * sofar + d] = synth.Im;
+            pass.twiddleRe[(b - 1) * sofar + d] = double(synth.Re);
+            pass.twiddleIm[(b - 1) * sofar + d] = double(synth.Im);
         }
         s = ComplexMul(step, s);
     }

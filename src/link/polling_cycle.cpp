@@ -65,7 +65,8 @@ void PollingCycle::Comm1ReceiveData() {
     const std::uint8_t* bytes = nullptr;
     const std::uint32_t last = port.ReadInputByte(bytes);
     const bool fresh = queued > 0;
-    const std::size_t expected = std::size_t(std::max(cycle.MaxRxByte, 0));
+    const std::int32_t awaited = cycle.MaxRxByte; // a copy: the record is packed
+    const std::size_t expected = std::size_t(std::max(awaited, 0));
     framer_.setAddresses({link_.InstrumentAddress, BroadcastAddress});
     framer_.expect(recording_.recording()
                        ? std::vector<std::size_t>{expected, AnswerLength::RecordingPacket}
