@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/packed_value.h"
 #include "display/parameter_view.h"
 #include "display/recording_canvas.h"
 #include "view_fixtures.h"
@@ -97,9 +98,9 @@ TEST_F(ParameterViewTest, ValuesShowInTheirCellsInTheBlockColour) {
         const RecordingCanvas::Drawn* drawn = TextOf(canvas, cell.text, cell.x, cell.y);
         ASSERT_NE(drawn, nullptr);
         EXPECT_EQ(drawn->fontColor, cell.color);
-        EXPECT_EQ(drawn->fontSize, control.Font6);
+        EXPECT_EQ(drawn->fontSize, valueOf(control.Font6));
         EXPECT_FALSE(drawn->fontBold);
-        EXPECT_EQ(drawn->brushColor, control.BackgroundColor);
+        EXPECT_EQ(drawn->brushColor, valueOf(control.BackgroundColor));
     }
 }
 
@@ -117,9 +118,9 @@ TEST_F(ParameterViewTest, CellLabelsAreOrdinaryLabelsAtTheRowTops) {
             const RecordingCanvas::Drawn* drawn =
                 TextOf(canvas, label, columns[column], 50 + 80 * row);
             ASSERT_NE(drawn, nullptr);
-            EXPECT_EQ(drawn->fontColor, control.ScaleColor);
-            EXPECT_EQ(drawn->brushColor, control.BackgroundColor);
-            EXPECT_EQ(drawn->fontSize, control.Font1);
+            EXPECT_EQ(drawn->fontColor, valueOf(control.ScaleColor));
+            EXPECT_EQ(drawn->brushColor, valueOf(control.BackgroundColor));
+            EXPECT_EQ(drawn->fontSize, valueOf(control.Font1));
             EXPECT_FALSE(drawn->fontBold);
         }
 }
@@ -128,10 +129,10 @@ TEST_F(ParameterViewTest, TitleIsABoldInverseLabelAboveTheTable) {
     const RecordingCanvas canvas = draw();
     const RecordingCanvas::Drawn* title = TextOf(canvas, " Measure ", 10, 50 - 13 - 4);
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->fontColor, control.BackgroundColor);
-    EXPECT_EQ(title->brushColor, control.ScaleColor);
+    EXPECT_EQ(title->fontColor, valueOf(control.BackgroundColor));
+    EXPECT_EQ(title->brushColor, valueOf(control.ScaleColor));
     EXPECT_EQ(title->brushStyle, Canvas::BrushStyle::Solid);
-    EXPECT_EQ(title->fontSize, control.Font2);
+    EXPECT_EQ(title->fontSize, valueOf(control.Font2));
     EXPECT_TRUE(title->fontBold);
 }
 
@@ -152,9 +153,9 @@ TEST_F(ParameterViewTest, BlockBarsFillTheStripWithTheirNamesReadingDown) {
         const RecordingCanvas::Drawn* drawn = TextOf(canvas, name, 809, y);
         ASSERT_NE(drawn, nullptr);
         EXPECT_EQ(drawn->angle, 270);
-        EXPECT_EQ(drawn->fontColor, control.BackgroundColor);
+        EXPECT_EQ(drawn->fontColor, valueOf(control.BackgroundColor));
         EXPECT_EQ(drawn->brushStyle, Canvas::BrushStyle::Clear);
-        EXPECT_EQ(drawn->fontSize, control.Font4);
+        EXPECT_EQ(drawn->fontSize, valueOf(control.Font4));
     }
 }
 
@@ -219,10 +220,10 @@ TEST_F(ParameterViewTest, RangeRowHasInverseHeadingsOneLineBelowTheTable) {
         SCOPED_TRACE(heading);
         const RecordingCanvas::Drawn* drawn = TextOf(canvas, heading, x, 617);
         ASSERT_NE(drawn, nullptr);
-        EXPECT_EQ(drawn->fontColor, control.BackgroundColor);
-        EXPECT_EQ(drawn->brushColor, control.ScaleColor);
+        EXPECT_EQ(drawn->fontColor, valueOf(control.BackgroundColor));
+        EXPECT_EQ(drawn->brushColor, valueOf(control.ScaleColor));
         EXPECT_TRUE(drawn->fontBold);
-        EXPECT_EQ(drawn->fontSize, control.Font1);
+        EXPECT_EQ(drawn->fontSize, valueOf(control.Font1));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/packed_value.h"
 #include "display/record_view.h"
 #include "display/recording_canvas.h"
 #include "view_fixtures.h"
@@ -172,7 +173,7 @@ TEST_P(ZoomWidthTest, FirstSampleOnTheLeftEdgeLastOnTheRightEdge) {
         record->U1_Sampling[k] = std::int16_t(k % 3 - 1);
     const RecordingCanvas canvas = draw();
     const std::vector<int> xs = PolylineXs(LinesOf(canvas, control.VoltageColor));
-    ASSERT_EQ(xs.size(), std::size_t(GetParam().Display_Number));
+    ASSERT_EQ(xs.size(), std::size_t(valueOf(GetParam().Display_Number)));
     EXPECT_EQ(xs.front(), Left);
     EXPECT_EQ(xs.back(), Right);
     EXPECT_TRUE(std::ranges::is_sorted(xs));
@@ -293,10 +294,10 @@ TEST_F(RecordViewTest, GridLinesTicksAndTimeLabelsTruncateTheirDivisionPositions
     const std::vector<RecordingCanvas::Drawn> labels = canvas.texts("0.0 ");
     ASSERT_EQ(labels.size(), 11u);
     for (const RecordingCanvas::Drawn& d : labels) {
-        EXPECT_EQ(d.fontColor, control.ScaleColor);
-        EXPECT_EQ(d.brushColor, control.BackgroundColor);
+        EXPECT_EQ(d.fontColor, valueOf(control.ScaleColor));
+        EXPECT_EQ(d.brushColor, valueOf(control.BackgroundColor));
         EXPECT_TRUE(d.fontBold);
-        EXPECT_EQ(d.fontSize, int{control.Font1});
+        EXPECT_EQ(d.fontSize, int{valueOf(control.Font1)});
     }
 }
 
@@ -371,7 +372,7 @@ TEST_F(RecordViewTest, PowerBarsAreUnderTheGridAndTracesInThePenWidth) {
         record->I1_Sampling[k] = std::int16_t(2 * k - 100);
     }
     const RecordingCanvas canvas = draw();
-    EXPECT_EQ(LinesOf(canvas, control.PowerColor).size(), 255u);
+    EXPECT_EQ(LinesOf(canvas, valueOf(control.PowerColor)).size(), 255u);
 
     const std::size_t power = FirstIndexOf(canvas, Kind::Line, control.PowerColor);
     const std::size_t grid = FirstIndexOf(canvas, Kind::Line, control.ScaleColor);
@@ -456,10 +457,10 @@ TEST_F(RecordViewTest, TitleIsAnInverseLabelAboveThePlot) {
     const std::vector<RecordingCanvas::Drawn> titles = canvas.texts(" Norvane ");
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(std::pair(titles[0].x1, titles[0].y1), std::pair(Left, Top - 13 - 4));
-    EXPECT_EQ(titles[0].fontColor, control.BackgroundColor);
-    EXPECT_EQ(titles[0].brushColor, control.ScaleColor);
+    EXPECT_EQ(titles[0].fontColor, valueOf(control.BackgroundColor));
+    EXPECT_EQ(titles[0].brushColor, valueOf(control.ScaleColor));
     EXPECT_TRUE(titles[0].fontBold);
-    EXPECT_EQ(titles[0].fontSize, int{control.Font2});
+    EXPECT_EQ(titles[0].fontSize, int{valueOf(control.Font2)});
 }
 
 // Entries at 8 to 11 twelfths of the width: swatches of 11 x 11 at x = 677, 760, 843, 927,
@@ -512,17 +513,20 @@ TEST_P(LegendTest, TicksTheEntriesSwitchedOnAndInvertsTheirLabels) {
 
         EXPECT_THAT(TextsAt(canvas, SwatchLefts[k] + 16, LegendTextTop), ElementsAre(labels[k]));
         const RecordingCanvas::Drawn label = TheText(canvas, labels[k]);
-        EXPECT_EQ(label.fontColor, tick ? control.BackgroundColor : control.ScaleColor);
-        EXPECT_EQ(label.brushColor, tick ? control.ScaleColor : control.BackgroundColor);
+        EXPECT_EQ(label.fontColor,
+                  tick ? valueOf(control.BackgroundColor) : valueOf(control.ScaleColor));
+        EXPECT_EQ(label.brushColor,
+                  tick ? valueOf(control.ScaleColor) : valueOf(control.BackgroundColor));
         EXPECT_TRUE(label.fontBold);
-        EXPECT_EQ(label.fontSize, int{control.Font1});
+        EXPECT_EQ(label.fontSize, int{valueOf(control.Font1)});
         if (!tick)
             continue;
         for (const RecordingCanvas::Drawn& d : canvas.texts("\u221A ")) {
             if (d.x1 != SwatchLefts[k])
                 continue;
             EXPECT_EQ(d.brushColor, swatchColors[k]);
-            EXPECT_EQ(d.fontColor, *tick == 0 ? control.ScaleColor : control.BackgroundColor);
+            EXPECT_EQ(d.fontColor,
+                      *tick == 0 ? valueOf(control.ScaleColor) : valueOf(control.BackgroundColor));
         }
     }
 }
@@ -562,10 +566,10 @@ TEST_F(RecordViewTest, CursorIsADottedLineAcrossThePlotWithTheReadOuts) {
         SCOPED_TRACE(label);
         EXPECT_THAT(TextsAt(canvas, ReadOutLabelX, y), ElementsAre(label));
         const RecordingCanvas::Drawn d = TheText(canvas, label);
-        EXPECT_EQ(d.fontColor, control.BackgroundColor);
-        EXPECT_EQ(d.brushColor, control.ScaleColor);
+        EXPECT_EQ(d.fontColor, valueOf(control.BackgroundColor));
+        EXPECT_EQ(d.brushColor, valueOf(control.ScaleColor));
         EXPECT_TRUE(d.fontBold);
-        EXPECT_EQ(d.fontSize, int{control.Font1});
+        EXPECT_EQ(d.fontSize, int{valueOf(control.Font1)});
     }
     // 200 x 0.5 V, -30 x 0.1 A, and their product.
     const std::vector<std::tuple<std::string, int, std::uint32_t>> values = {
@@ -577,7 +581,7 @@ TEST_F(RecordViewTest, CursorIsADottedLineAcrossThePlotWithTheReadOuts) {
         EXPECT_THAT(TextsAt(canvas, ReadOutValueX, y), ElementsAre(text));
         const RecordingCanvas::Drawn d = TheText(canvas, text);
         EXPECT_EQ(d.fontColor, color);
-        EXPECT_EQ(d.brushColor, control.BackgroundColor);
+        EXPECT_EQ(d.brushColor, valueOf(control.BackgroundColor));
     }
     // The cursor comes last, over everything else.
     EXPECT_GT(IndexOfText(canvas, "Voltage : "), IndexOfText(canvas, " ALL "));
@@ -685,11 +689,11 @@ TEST_F(RecordViewTest, PointStartPastTheRecordingIsClampedIntoTheRecord) {
     record->Total_Record_quantity = 1000;
     record->Point_Start = 5000;
     draw();
-    EXPECT_EQ(std::uint32_t{record->Point_Start}, 1000u);
+    EXPECT_EQ(std::uint32_t{valueOf(record->Point_Start)}, 1000u);
 
     record->Point_Start = 999;
     draw();
-    EXPECT_EQ(std::uint32_t{record->Point_Start}, 999u);
+    EXPECT_EQ(std::uint32_t{valueOf(record->Point_Start)}, 999u);
 }
 
 struct WidthBoundCase {
@@ -721,7 +725,7 @@ TEST_P(WidthBoundTest, DrawsBetweenTwoSamplesAndTheWorkBuffer) {
     EXPECT_EQ(xs.front(), Left);
     EXPECT_EQ(xs.back(), Right);
     EXPECT_THAT(TextsAt(canvas, TimeLabelX(10), TimeLabelY), ElementsAre(c.line10));
-    EXPECT_EQ(record->Display_Number, c.Display_Number);
+    EXPECT_EQ(valueOf(record->Display_Number), valueOf(c.Display_Number));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -789,7 +793,8 @@ TEST_P(WindowPastTheArraysTest, DrawsNoTracesButTheGridAndLegend) {
     const RecordingCanvas canvas = draw(Plot, 500, 1);
     for (std::uint32_t trace : {control.VoltageColor, control.CurrentColor, control.PowerColor})
         EXPECT_TRUE(LinesOf(canvas, trace).empty());
-    EXPECT_EQ(LinesOf(canvas, control.ScaleColor, Canvas::PenStyle::Dot).size(), 9u + 11u + 1u);
+    EXPECT_EQ(LinesOf(canvas, valueOf(control.ScaleColor), Canvas::PenStyle::Dot).size(),
+              9u + 11u + 1u);
     EXPECT_EQ(canvas.texts(" ALL ").size(), 1u);
     EXPECT_TRUE(TextsAt(canvas, ReadOutValueX, VoltageRow).empty());
 }
@@ -904,10 +909,10 @@ TEST_F(ZoomTest, ZoomInFrom256StopsAt64) {
     for (const ZoomClick& click :
          {ZoomClick{zoomIn, 128, {true, true}}, ZoomClick{zoomIn, 64, {false, true}}}) {
         click.button(*record, buttons);
-        EXPECT_EQ(record->Display_Number, click.width);
+        EXPECT_EQ(valueOf(record->Display_Number), click.width);
         EXPECT_EQ(Enabled(buttons), click.enabled);
     }
-    EXPECT_EQ(std::uint32_t{record->Point_Start}, 1234u);
+    EXPECT_EQ(std::uint32_t{valueOf(record->Point_Start)}, 1234u);
 }
 
 TEST_F(ZoomTest, ZoomOutFrom64StopsAt512) {
@@ -918,10 +923,10 @@ TEST_F(ZoomTest, ZoomOutFrom64StopsAt512) {
          {ZoomClick{zoomOut, 128, {true, true}}, ZoomClick{zoomOut, 256, {true, true}},
           ZoomClick{zoomOut, 512, {true, false}}}) {
         click.button(*record, buttons);
-        EXPECT_EQ(record->Display_Number, click.width);
+        EXPECT_EQ(valueOf(record->Display_Number), click.width);
         EXPECT_EQ(Enabled(buttons), click.enabled);
     }
-    EXPECT_EQ(std::uint32_t{record->Point_Start}, 77u);
+    EXPECT_EQ(std::uint32_t{valueOf(record->Point_Start)}, 77u);
 }
 
 struct ZoomCase {
@@ -947,7 +952,7 @@ TEST_P(ZoomStepTest, StepsBetweenTheFourWidths) {
         zoomIn(*record, buttons);
     else
         zoomOut(*record, buttons);
-    EXPECT_EQ(record->Display_Number, c.after);
+    EXPECT_EQ(valueOf(record->Display_Number), c.after);
     EXPECT_EQ(Enabled(buttons), Enabled(c.buttonsAfter));
 }
 
@@ -993,7 +998,7 @@ TEST_P(DragTest, MovesTheWindowASamplePerPixel) {
     record->Point_Start = c.Point_Start;
     record->Total_Record_quantity = c.Total_Record_quantity;
     dragTo(*record, c.mouseShift, c.X);
-    EXPECT_EQ(std::uint32_t{record->Point_Start}, c.after);
+    EXPECT_EQ(std::uint32_t{valueOf(record->Point_Start)}, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/packed_value.h"
 #include "display/recording_canvas.h"
 #include "display/sampling_wave_view.h"
 #include "view_fixtures.h"
@@ -147,7 +148,7 @@ TEST_P(PowerSwitchTest, PowerTraceAndLegendOnlyWhenSwitchedOn) {
     control.PowerDisplay_Display = GetParam();
     sines(20000, 15000);
     const RecordingCanvas canvas = draw();
-    EXPECT_EQ(LinesOf(canvas, control.PowerColor).empty(), !GetParam());
+    EXPECT_EQ(LinesOf(canvas, valueOf(control.PowerColor)).empty(), !GetParam());
     EXPECT_EQ(canvas.texts("Power").size(), GetParam() ? 1u : 0u);
     int powerSwatches = 0;
     for (const RecordingCanvas::Drawn& d : canvas.of(Kind::Fill))
@@ -175,9 +176,9 @@ TEST_F(SamplingWaveTest, PowerIsAnAreaFromTheZeroLineUnderTheGridAndTraces) {
     EXPECT_EQ(strokesFromZeroLine, 63);
 
     const std::size_t firstPower = FirstIndexOf(canvas, control.PowerColor);
-    EXPECT_LT(firstPower, FirstIndexOf(canvas, control.ScaleColor));
-    EXPECT_LT(firstPower, FirstIndexOf(canvas, control.CurrentColor));
-    EXPECT_LT(firstPower, FirstIndexOf(canvas, control.VoltageColor));
+    EXPECT_LT(firstPower, FirstIndexOf(canvas, valueOf(control.ScaleColor)));
+    EXPECT_LT(firstPower, FirstIndexOf(canvas, valueOf(control.CurrentColor)));
+    EXPECT_LT(firstPower, FirstIndexOf(canvas, valueOf(control.VoltageColor)));
 }
 
 TEST_F(SamplingWaveTest, TitleAndLegendSitAboveThePlot) {
@@ -187,10 +188,10 @@ TEST_F(SamplingWaveTest, TitleAndLegendSitAboveThePlot) {
     const std::vector<RecordingCanvas::Drawn> titles = canvas.texts(" Norvane ");
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(std::pair(titles[0].x1, titles[0].y1), std::pair(20, 30 - 13 - 4));
-    EXPECT_EQ(titles[0].fontColor, control.BackgroundColor);
-    EXPECT_EQ(titles[0].brushColor, control.ScaleColor);
+    EXPECT_EQ(titles[0].fontColor, valueOf(control.BackgroundColor));
+    EXPECT_EQ(titles[0].brushColor, valueOf(control.ScaleColor));
     EXPECT_TRUE(titles[0].fontBold);
-    EXPECT_EQ(titles[0].fontSize, control.Font2);
+    EXPECT_EQ(titles[0].fontSize, valueOf(control.Font2));
 
     // Swatches 15 x 16 from 20 above the plot, at 15, 30 and 45 % of the width.
     std::vector<std::pair<std::uint32_t, Segment>> swatches;
@@ -204,8 +205,8 @@ TEST_F(SamplingWaveTest, TitleAndLegendSitAboveThePlot) {
         SCOPED_TRACE(label);
         EXPECT_THAT(TextsAt(canvas, x, 30 - 11 - 3), ElementsAre(label));
         const RecordingCanvas::Drawn d = canvas.texts(label).front();
-        EXPECT_EQ(d.fontColor, control.ScaleColor);
-        EXPECT_EQ(d.brushColor, control.BackgroundColor);
+        EXPECT_EQ(d.fontColor, valueOf(control.ScaleColor));
+        EXPECT_EQ(d.brushColor, valueOf(control.BackgroundColor));
         EXPECT_FALSE(d.fontBold);
     }
 }
@@ -218,10 +219,10 @@ TEST_F(SamplingWaveTest, ScaleRowHeadingsAreBoldInverseLabelsAtTheQuarters) {
         SCOPED_TRACE(heading);
         EXPECT_THAT(TextsAt(canvas, x, 435), ElementsAre(heading));
         const RecordingCanvas::Drawn d = canvas.texts(heading).front();
-        EXPECT_EQ(d.fontColor, control.BackgroundColor);
-        EXPECT_EQ(d.brushColor, control.ScaleColor);
+        EXPECT_EQ(d.fontColor, valueOf(control.BackgroundColor));
+        EXPECT_EQ(d.brushColor, valueOf(control.ScaleColor));
         EXPECT_TRUE(d.fontBold);
-        EXPECT_EQ(d.fontSize, control.Font1);
+        EXPECT_EQ(d.fontSize, valueOf(control.Font1));
     }
 }
 
@@ -248,8 +249,8 @@ TEST_P(ScaleValueTest, ShowsTheFigurePerDivision) {
     EXPECT_EQ(TextsAt(canvas, GetParam().x, 435), GetParam().texts);
     for (const std::string& text : GetParam().texts) {
         const RecordingCanvas::Drawn d = canvas.texts(text).front();
-        EXPECT_EQ(d.fontColor, control.ScaleColor);
-        EXPECT_EQ(d.brushColor, control.BackgroundColor);
+        EXPECT_EQ(d.fontColor, valueOf(control.ScaleColor));
+        EXPECT_EQ(d.brushColor, valueOf(control.BackgroundColor));
         EXPECT_FALSE(d.fontBold);
     }
 }
@@ -344,7 +345,7 @@ TEST_F(SamplingWaveTest, SampleCountAboveTheArraysIsLimitedTo512) {
     EXPECT_EQ(std::get<2>(voltage.back()), 511);
     EXPECT_EQ(Highest(voltage), 0);
     EXPECT_EQ(Lowest(voltage), 400);
-    EXPECT_EQ(LinesOf(canvas, control.CurrentColor).size(), 511u);
+    EXPECT_EQ(LinesOf(canvas, valueOf(control.CurrentColor)).size(), 511u);
 }
 
 TEST_F(SamplingWaveTest, AllZeroMeasurementDrawsWithoutDividingByZero) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/case_names.h"
+#include "base/packed_value.h"
 #include "display/text_rules.h"
 
 namespace {
@@ -47,7 +48,8 @@ class PrintTextStringTest : public testing::TestWithParam<CellCase> {};
 
 TEST_P(PrintTextStringTest, GivesTheCellText) {
     const CellCase& c = GetParam();
-    EXPECT_EQ(PrintTextString(c.data, c.unit, c.length, c.aRate, c.bRate, c.separator), c.expected);
+    EXPECT_EQ(PrintTextString(valueOf(c.data), c.unit, c.length, c.aRate, c.bRate, c.separator),
+              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(MeasurementCells, PrintTextStringTest,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "base/packed_value.h"
 #include "display/parameter_view.h"
 #include "display/qt_canvas.h"
 #include "display/sampling_wave_view.h"
@@ -49,9 +50,9 @@ TEST(ViewPixelsTest, SamplingWaveTracesReachTheirPeaksOnTheImage) {
     }
     // Sample 16 is the positive peak, 125 pixels in: the voltage at the top edge, the
     // current one division lower.
-    EXPECT_TRUE(HasColorNear(image, 145, 31, control.VoltageColor));
-    EXPECT_TRUE(HasColorNear(image, 145, 81, control.CurrentColor));
-    EXPECT_FALSE(HasColorNear(image, 145, 81, control.PowerColor));
+    EXPECT_TRUE(HasColorNear(image, 145, 31, valueOf(control.VoltageColor)));
+    EXPECT_TRUE(HasColorNear(image, 145, 81, valueOf(control.CurrentColor)));
+    EXPECT_FALSE(HasColorNear(image, 145, 81, valueOf(control.PowerColor)));
 }
 
 TEST(ViewPixelsTest, ParameterBarsAndTitleBoxShowTheirColours) {
@@ -62,10 +63,10 @@ TEST(ViewPixelsTest, ParameterBarsAndTitleBoxShowTheirColours) {
         DisplayParameters(canvas, {10, 50, 530, 450}, control, SamplingDataType{}, RangeLabels{});
     }
     // Bars 26 wide from 504 in the blocks' heights; the title's leading blank is a box.
-    EXPECT_EQ(image.pixelColor(506, 100), ColorOf(control.VoltageColor));
-    EXPECT_EQ(image.pixelColor(506, 220), ColorOf(control.CurrentColor));
-    EXPECT_EQ(image.pixelColor(506, 380), ColorOf(control.PowerColor));
-    EXPECT_EQ(image.pixelColor(12, 50 - 17 + 3), ColorOf(control.ScaleColor));
+    EXPECT_EQ(image.pixelColor(506, 100), ColorOf(valueOf(control.VoltageColor)));
+    EXPECT_EQ(image.pixelColor(506, 220), ColorOf(valueOf(control.CurrentColor)));
+    EXPECT_EQ(image.pixelColor(506, 380), ColorOf(valueOf(control.PowerColor)));
+    EXPECT_EQ(image.pixelColor(12, 50 - 17 + 3), ColorOf(valueOf(control.ScaleColor)));
 }
 
 } // namespace

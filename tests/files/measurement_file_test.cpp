@@ -11,6 +11,7 @@
 
 #include "base/case_names.h"
 #include "base/file_image.h"
+#include "base/packed_value.h"
 #include "base/read_failure_case.h"
 #include "base/temporary_folder.h"
 #include "files/measurement_file.h"
@@ -53,7 +54,7 @@ TEST_F(MeasurementFileTest, SaveThenOpenGivesBackEveryByte) {
     SamplingDataType opened = patterned(2);
     readMeasurementFile(path_.string(), opened);
     EXPECT_EQ(imageOf(opened), imageOf(saved));
-    EXPECT_EQ(opened.TestTime, 46367.75);
+    EXPECT_EQ(valueOf(opened.TestTime), 46367.75);
 }
 
 struct Placement {

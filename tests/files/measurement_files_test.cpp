@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "base/packed_value.h"
 #include "files/measurement_csv.h"
 #include "files/measurement_file.h"
 #include "link/simulated_console.h"
@@ -114,11 +115,11 @@ TEST_F(MeasurementFilesTest, AContinuousMeasurementGoesOnAfterAnOpen) {
     fromFile.U_rms = 1;
     writeMeasurementFile((folder / "old.vtm").string(), fromFile);
     console->ui.sSpeedButton4->click();
-    ASSERT_TRUE(runUntil([&] { return console->Sampling_Data.U_rms > 200; }));
+    ASSERT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.U_rms) > 200; }));
     choose(folder / "old.vtm");
     console->ui.sSpeedButton22->click();
-    EXPECT_EQ(console->Sampling_Data.U_rms, 1.0f);
-    EXPECT_TRUE(runUntil([&] { return console->Sampling_Data.U_rms > 200; }));
+    EXPECT_EQ(valueOf(console->Sampling_Data.U_rms), 1.0f);
+    EXPECT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.U_rms) > 200; }));
     EXPECT_FALSE(console->ui.sSpeedButton4->isEnabled()) << "still measuring";
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "base/packed_value.h"
 #include "display/frame_record.h"
 #include "display/print_job.h"
 #include "files/pdf_reading.h"
@@ -32,7 +33,7 @@ protected:
     void measure() {
         connect({}, ShippedColors);
         console->ui.sSpeedButton6->click();
-        ASSERT_TRUE(runUntil([&] { return console->Sampling_Data.U_rms > 200; }));
+        ASSERT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.U_rms) > 200; }));
         const auto& page = console->Frame_Options->ui;
         page.sEdit2->setText(QStringLiteral("Bench 7"));
         page.sEdit3->setText(QStringLiteral("Test Lab"));
@@ -119,7 +120,7 @@ TEST_F(ReportsTest, TheLinkPausesForTheJobAndTheScreenKeepsItsPage) {
     console->DisplayControl.Display_THD_Index = 2;
     print(console->ui.sSpeedButton20, "paused.pdf");
     EXPECT_TRUE(fs::exists(folder / "paused.pdf"));
-    EXPECT_EQ(console->DisplayControl.Display_THD_Index, 2);
+    EXPECT_EQ(valueOf(console->DisplayControl.Display_THD_Index), 2);
     EXPECT_TRUE(runUntil([&] { return instrument->count("read 1 30001 1") == 1; }));
     EXPECT_EQ(instrument->count("read 1 30000 1"), 1u);
     EXPECT_TRUE(console->Supervision.Norvane_Connection_Timer1.Enabled());

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "base/number_text.h"
+#include "base/packed_value.h"
 #include "instrument/calibration.h"
 #include "instrument/calibration_console.h"
 #include "instrument/frame_instrument_options.h"
@@ -89,7 +90,7 @@ TEST_F(CalibrationTest, ComputeCancelsTheMeasuredPhase) {
     options.instrument.signal.currentLagDegrees = 12.5;
     connectCalibrating(options);
     console->ui.sSpeedButton6->click();
-    ASSERT_TRUE(runUntil([&] { return console->Sampling_Data.I_Phase != 0; }));
+    ASSERT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.I_Phase) != 0; }));
     const float phase = console->Sampling_Data.I_Phase;
     form().Button11->click();
     EXPECT_EQ(form().Edit3->text(), QString::fromStdString(formatGeneral(-double(phase))));

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "base/number_text.h"
+#include "base/packed_value.h"
 #include "instrument/frame_instrument_options.h"
 #include "instrument/range_labels.h"
 #include "instrument/settings_form.h"
@@ -81,8 +82,8 @@ TEST_F(InstrumentPageTest, SavingWritesTheImageAndReadingBackShowsIt) {
     ASSERT_TRUE(runUntil([&] { return ui.sLabel42->text() == message(15); }));
     EXPECT_EQ(instrument->count("write 1 2000 26 bytes"), 1u);
     EXPECT_EQ(writeImage(instrumentSettings()), writeImage(expected));
-    EXPECT_EQ(instrumentSettings().CT, 2.5f);
-    EXPECT_EQ(instrumentSettings().Crossover_Set, 3); // written back as it was read
+    EXPECT_EQ(valueOf(instrumentSettings().CT), 2.5f);
+    EXPECT_EQ(valueOf(instrumentSettings().Crossover_Set), 3); // written back as it was read
     ui.sEdit9->clear();
     ui.sButton1->click();
     EXPECT_TRUE(runUntil([&] { return ui.sEdit9->text() == "2.5"; }));
@@ -179,7 +180,7 @@ TEST_P(BusChange, LeavesTheConsoleTalkingAtTheNewAddressAndRate) {
     EXPECT_EQ(settings().readInteger("CommBaudrate", "Baudrate", 0), 7);
     EXPECT_EQ(instrument->simulator->withInstrument([](Instrument& i) { return i.address(); }), 7);
     console->ui.sSpeedButton6->click();
-    EXPECT_TRUE(runUntil([&] { return console->Sampling_Data.U_rms > 200; }));
+    EXPECT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.U_rms) > 200; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, BusChange,

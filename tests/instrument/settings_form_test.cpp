@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/packed_value.h"
 #include "instrument/range_labels.h"
 #include "instrument/settings_form.h"
 
@@ -67,13 +68,13 @@ TEST(SettingsForm, SavingKeepsWhatThePageDoesNotShow) {
     form.currentRange = 3;
     const auto saved = settingsOf(form, read, ',');
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->CT, 0.5f);
-    EXPECT_EQ(saved->Crossover_Filter, 70000 & 0xFFFF);
-    EXPECT_EQ(saved->LockRangeSwitch, 1);
-    EXPECT_EQ(saved->LockRangeAmpBand, 3);
-    EXPECT_EQ(saved->Crossover_Set, 0x5C);
-    EXPECT_EQ(saved->MODEL, 20);
-    EXPECT_EQ(saved->TEMP, 31);
+    EXPECT_EQ(valueOf(saved->CT), 0.5f);
+    EXPECT_EQ(valueOf(saved->Crossover_Filter), 70000 & 0xFFFF);
+    EXPECT_EQ(valueOf(saved->LockRangeSwitch), 1);
+    EXPECT_EQ(valueOf(saved->LockRangeAmpBand), 3);
+    EXPECT_EQ(valueOf(saved->Crossover_Set), 0x5C);
+    EXPECT_EQ(valueOf(saved->MODEL), 20);
+    EXPECT_EQ(valueOf(saved->TEMP), 31);
     const auto image = writeImage(*saved);
     ASSERT_EQ(image.size(), 26u);
     EXPECT_EQ(image[19], 0x5C);

@@ -1,3 +1,4 @@
+#include "base/packed_value.h"
 #include "link/answer_decoder.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(AnswerDecoder, EachReadLengthIsItsOwnAnswer) {
     EXPECT_TRUE(carries(decodedAs<TwoRegisterAnswer>(two).data, two));
     const OneRegisterAnswer scan = decodedAs<OneRegisterAnswer>(countingAnswer(2, 0x40, 0));
     EXPECT_EQ(scan.slave, 0);
-    EXPECT_EQ(scan.data, (std::array<std::uint8_t, 2>{0x40, 0x41}));
+    EXPECT_EQ(valueOf(scan.data), (std::array<std::uint8_t, 2>{0x40, 0x41}));
 }
 
 TEST(AnswerDecoder, AnAcknowledgementNamesTheRegisterLowByteFirst) {
@@ -64,7 +65,7 @@ TEST(AnswerDecoder, AMeasurementLeavesTheFieldsItDoesNotCarry) {
     shown.TestTime = 46000.5;
     shown.ZVol[3] = 1.25f;
     decodedAs<MeasurementAnswer>(countingAnswer(2148)).applyTo(shown);
-    EXPECT_EQ(shown.TestTime, 46000.5);
+    EXPECT_EQ(valueOf(shown.TestTime), 46000.5);
     EXPECT_EQ(shown.ZVol[3], 1.25f);
     EXPECT_EQ(std::memcmp(&shown, countingAnswer(2148).data() + 3, MeasurementPayloadBytes), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/packed_value.h"
 #include "link/answer_bytes.h"
 #include "link/port_discovery.h"
 #include "link/simulated_console.h"
@@ -53,7 +54,7 @@ TEST_F(MeasurementCycleTest, ASingleMeasurementReadsOnceAndRestoresTheButtons) {
     ASSERT_TRUE(runUntil([&] { return form.ui.sSpeedButton6->isEnabled(); }));
     runFor(400);
     EXPECT_EQ(instrument->count(MeasurementRead), 1u);
-    EXPECT_NEAR(form.Sampling_Data.U_rms, 220, 0.5);
+    EXPECT_NEAR(valueOf(form.Sampling_Data.U_rms), 220, 0.5);
     EXPECT_TRUE(form.ui.sSpeedButton4->isEnabled());
     EXPECT_TRUE(form.ui.sSpeedButton8->isEnabled());
     EXPECT_EQ(form.statusText(3), form.dString[14]);
@@ -109,9 +110,9 @@ TEST_F(MeasurementCycleTest, ALostAnswerIsReadAgainByTheWatchdog) {
     instrument->simulator->setFault(FaultKind::Drop, {0, 1});
     TForm1& form = *console;
     form.ui.sSpeedButton6->click();
-    ASSERT_TRUE(runUntil([&] { return form.Sampling_Data.U_rms > 0; }, 4000));
+    ASSERT_TRUE(runUntil([&] { return valueOf(form.Sampling_Data.U_rms) > 0; }, 4000));
     EXPECT_EQ(instrument->count(MeasurementRead), 2u);
-    EXPECT_NEAR(form.Sampling_Data.U_rms, 220, 0.5);
+    EXPECT_NEAR(valueOf(form.Sampling_Data.U_rms), 220, 0.5);
 }
 
 TEST_F(MeasurementCycleTest, ADamagedAnswerIsNeverShownAndReadAgainAtOnce) {
@@ -124,7 +125,7 @@ TEST_F(MeasurementCycleTest, ADamagedAnswerIsNeverShownAndReadAgainAtOnce) {
     ASSERT_TRUE(runUntil([&] { return form.ui.sSpeedButton6->isEnabled(); }, 4000));
     EXPECT_LT(elapsed.elapsed(), 1500); // the watchdog was not needed
     EXPECT_EQ(instrument->count(MeasurementRead), 2u);
-    EXPECT_NEAR(form.Sampling_Data.U_rms, 220, 0.5);
+    EXPECT_NEAR(valueOf(form.Sampling_Data.U_rms), 220, 0.5);
 }
 
 // Every fault at once: only intact measurements reach the screen, and they keep coming.
@@ -154,8 +155,8 @@ TEST_F(MeasurementCycleTest, ContinuousMeasurementSurvivesLinkFaults) {
         countDecodes();
         if (decoded != before) {
             longestGap = std::max(longestGap, sinceDecode.restart());
-            ASSERT_NEAR(form.Sampling_Data.U_rms, 220, 0.5);
-            ASSERT_EQ(form.Sampling_Data.SamplingNumber, 512);
+            ASSERT_NEAR(valueOf(form.Sampling_Data.U_rms), 220, 0.5);
+            ASSERT_EQ(valueOf(form.Sampling_Data.SamplingNumber), 512);
         }
     }
     form.ui.sSpeedButton8->click();
@@ -172,9 +173,9 @@ TEST_F(MeasurementCycleTest, RecordingPacketsFillTheRecordUntilItsLength) {
     TForm1& form = startRecording(4096);
     ASSERT_TRUE(runUntil([&] { return form.recording.Record_RUN == 0; }, 3000));
     EXPECT_EQ(form.recording.i_shift, 4096u);
-    EXPECT_EQ(form.recording.RecordData->Total_Record_quantity, 4096u);
-    EXPECT_EQ(form.recording.RecordInstrumentData.PackNumber, 3u);
-    EXPECT_NE(form.recording.RecordData->U1Gene, 0.0f);
+    EXPECT_EQ(valueOf(form.recording.RecordData->Total_Record_quantity), 4096u);
+    EXPECT_EQ(valueOf(form.recording.RecordInstrumentData.PackNumber), 3u);
+    EXPECT_NE(valueOf(form.recording.RecordData->U1Gene), 0.0f);
     EXPECT_EQ(std::memcmp(form.recording.RecordData->U1_Sampling + 3072,
                           form.recording.RecordInstrumentData.u1_Sampling,
                           sizeof form.recording.RecordInstrumentData.u1_Sampling),
@@ -188,12 +189,12 @@ TEST_F(MeasurementCycleTest, RecordingPacketsFillTheRecordUntilItsLength) {
 // recording can slip in between.
 TEST_F(MeasurementCycleTest, APacketBeyondTheRecordsCapacityIsDropped) {
     TForm1& form = startRecording(2048);
-    ASSERT_TRUE(runUntil([&] { return form.recording.RecordHeader.U1Gene != 0; }, 3000));
+    ASSERT_TRUE(runUntil([&] { return valueOf(form.recording.RecordHeader.U1Gene) != 0; }, 3000));
     form.recording.Record_Length = RecordCapacity + PacketSamples;
     const std::uint32_t nearlyFull = RecordCapacity - PacketSamples + 1;
     form.recording.i_shift = nearlyFull;
     form.Cycle.takeFrame(readAnswer(sizeof(RecordInstrumentDataType), 1));
-    EXPECT_EQ(form.recording.RecordInstrumentData.PackNumber, 0x01010101u);
+    EXPECT_EQ(valueOf(form.recording.RecordInstrumentData.PackNumber), 0x01010101u);
     EXPECT_EQ(form.recording.i_shift, nearlyFull);
     EXPECT_EQ(form.recording.Record_RUN, 1);
 }
@@ -224,7 +225,7 @@ TEST_F(MeasurementCycleTest, AClosedPortKeepsTheCycleMovingWithoutSending) {
     EXPECT_TRUE(form.Link.Communication_data.Task_flag[TaskMeasurement]);
     EXPECT_EQ(form.statusText(3), form.dString[20]);
     runFor(2300); // the watchdog fires and the cycle repeats the read, unsent
-    EXPECT_FALSE(form.Link.Communication_data.CRC_Equal_flag);
+    EXPECT_FALSE(valueOf(form.Link.Communication_data.CRC_Equal_flag));
     EXPECT_TRUE(form.Cycle.ReReadTimer.Enabled());
     EXPECT_EQ(instrument->count(MeasurementRead), 0u);
 }

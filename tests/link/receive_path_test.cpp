@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "base/packed_value.h"
 #include "link/answer_bytes.h"
 #include "link/console_window.h"
 #include "link/crc.h"
@@ -107,14 +108,14 @@ TEST_F(ReceivePathTest, AMeasurementIsShownAndEndsTheAnswerWatchdog) {
     cycle.takeFrame(readAnswer(MeasurementPayloadBytes, 0x11));
     float expected;
     std::memset(&expected, 0x11, sizeof expected);
-    EXPECT_EQ(measurement.U_rms, expected);
+    EXPECT_EQ(valueOf(measurement.U_rms), expected);
     EXPECT_EQ(measurement.ZVol[0], 3.5f);
-    EXPECT_GE(measurement.TestTime, before);
+    EXPECT_GE(valueOf(measurement.TestTime), before);
     EXPECT_EQ(window.measurementRedraws, 1);
     EXPECT_EQ(window.status[3], "text 14");
     EXPECT_FALSE(cycle.ReReadTimer.Enabled());
     EXPECT_TRUE(cycle.Continuous_Read_Timer.Enabled());
-    EXPECT_TRUE(link.Communication_data.CRC_Equal_flag);
+    EXPECT_TRUE(valueOf(link.Communication_data.CRC_Equal_flag));
 }
 
 TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {
@@ -157,7 +158,7 @@ TEST_F(ReceivePathTest, DamagedBytesFailTheCheckAndStopARecording) {
         link.Communication_data.CRC_Equal_flag = true;
         cycle.Continuous_Read_Timer.SetEnabled(false);
         cycle.answerFailed();
-        EXPECT_FALSE(link.Communication_data.CRC_Equal_flag);
+        EXPECT_FALSE(valueOf(link.Communication_data.CRC_Equal_flag));
         EXPECT_TRUE(cycle.Continuous_Read_Timer.Enabled());
     }
     EXPECT_EQ(recording.failures, 1);

@@ -1,3 +1,4 @@
+#include "base/packed_value.h"
 #include "record/recording_store.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST_F(RecordingStoreTest, PacketsFollowEachOther) {
     ASSERT_TRUE(storePacket(*record, stored, packetOf(1, -1)));
     ASSERT_TRUE(storePacket(*record, stored, packetOf(2, -2)));
     EXPECT_EQ(stored, 2 * PacketSamples);
-    EXPECT_EQ(record->Total_Record_quantity, 2 * PacketSamples);
+    EXPECT_EQ(valueOf(record->Total_Record_quantity), 2 * PacketSamples);
     EXPECT_EQ(record->U1_Sampling[PacketSamples - 1], 1);
     EXPECT_EQ(record->U1_Sampling[PacketSamples], 2);
     EXPECT_EQ(record->I1_Sampling[2 * PacketSamples - 1], -2);
@@ -42,7 +43,7 @@ TEST_F(RecordingStoreTest, APacketPastTheCapacityIsDropped) {
     record->Total_Record_quantity = 0;
     EXPECT_FALSE(storePacket(*record, beyond, packetOf(8, 8)));
     EXPECT_EQ(beyond, lastThatFits + 1);
-    EXPECT_EQ(record->Total_Record_quantity, 0u);
+    EXPECT_EQ(valueOf(record->Total_Record_quantity), 0u);
 }
 
 } // namespace

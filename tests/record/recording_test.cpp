@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 
+#include "base/packed_value.h"
 #include "display/frame_record.h"
 #include "link/simulated_console.h"
 #include "record/record_file.h"
@@ -52,12 +53,12 @@ TEST_F(RecordingTest, FiveSecondsAt800PerSecondAreFourPackets) {
         runUntil([&] { return !console->Supervision.Norvane_Connection_Timer1.Enabled(); }));
     ASSERT_TRUE(runUntil([&] { return recording().Record_RUN == 0; }, 5000));
     EXPECT_EQ(recording().i_shift, 4096u);
-    EXPECT_EQ(recording().RecordInstrumentData.PackNumber, 3u);
+    EXPECT_EQ(valueOf(recording().RecordInstrumentData.PackNumber), 3u);
     EXPECT_EQ(console->statusText(4), console->hString[15]);
     EXPECT_TRUE(console->ui.sSpeedButton24->isEnabled());
     EXPECT_TRUE(console->Supervision.Norvane_Connection_Timer1.Enabled());
     EXPECT_EQ(console->Frame_Options->Timer1.Interval(), 100);
-    EXPECT_EQ(recording().RecordData->Sampling_Rate, 1.0f / 800);
+    EXPECT_EQ(valueOf(recording().RecordData->Sampling_Rate), 1.0f / 800);
 }
 
 // 30 s at 1600 per second is 48,000 samples, rounded up to 47 whole packets.
@@ -81,10 +82,10 @@ TEST_F(RecordingTest, AStopBeforeTheHeaderKeepsTheRequestedLength) {
     choose(2, 1);
     console->ui.sSpeedButton24->click();
     EXPECT_EQ(console->ui.sComboBox3->currentIndex(), 0);
-    EXPECT_EQ(recording().RecordData->U_RANGE, 0);
+    EXPECT_EQ(valueOf(recording().RecordData->U_RANGE), 0);
     console->ui.sSpeedButton25->click();
     EXPECT_EQ(recording().Record_RUN, 0);
-    EXPECT_EQ(recording().RecordData->Total_Record_quantity, 32768u);
+    EXPECT_EQ(valueOf(recording().RecordData->Total_Record_quantity), 32768u);
     EXPECT_EQ(recording().RecordData->U1_Sampling[409'600], 0);
     EXPECT_EQ(recording().RecordData->U1_Sampling[409'601], 9);
     EXPECT_TRUE(console->ui.sSpeedButton24->isEnabled());
@@ -147,8 +148,8 @@ TEST_F(RecordingTest, AnOpenedRecordShowsItsWindowAndItsRate) {
     writeRecordFile((folder / "taken.vtr").string(), *image);
     dialogs.chooseNextFileName(QString::fromStdString((folder / "taken.vtr").string()));
     console->ui.sSpeedButton10->click();
-    EXPECT_EQ(recording().RecordData->Point_Start, 1000u);
-    EXPECT_EQ(recording().RecordData->Display_Number, 128);
+    EXPECT_EQ(valueOf(recording().RecordData->Point_Start), 1000u);
+    EXPECT_EQ(valueOf(recording().RecordData->Display_Number), 128);
     EXPECT_EQ(console->Frame_Record1->ui.sScrollBar1->maximum(), 8192);
     EXPECT_EQ(console->statusText(4), "Sampling Rate: 3200SPS");
     dialogs.chooseNextFileName(QString::fromStdString((folder / "again").string()));
@@ -164,7 +165,7 @@ TEST_F(RecordingTest, AFileOneByteShortIsRefusedAndTheRecordStays) {
     console->ui.sSpeedButton10->click();
     ASSERT_EQ(dialogs.shown().back().kind, DialogKind::Critical);
     EXPECT_TRUE(dialogs.shown().back().text.contains("short.vtr"));
-    EXPECT_EQ(recording().RecordData->Total_Record_quantity, 8192u);
+    EXPECT_EQ(valueOf(recording().RecordData->Total_Record_quantity), 8192u);
     EXPECT_EQ(recording().RecordData->U1_Sampling[299], 299);
 }
 
@@ -295,7 +296,7 @@ TEST_F(RecordingTest, SplitAndMergedPacketsAreAllStored) {
         EXPECT_TRUE(runUntil([&] { return recording().Record_RUN == 0; }, 9000));
         EXPECT_GT(instrument->simulator->faultsStruck(c.kind), 0u);
         EXPECT_EQ(recording().i_shift, 16384u) << faultName(c.kind);
-        EXPECT_EQ(recording().RecordInstrumentData.PackNumber, 15u) << faultName(c.kind);
+        EXPECT_EQ(valueOf(recording().RecordInstrumentData.PackNumber), 15u) << faultName(c.kind);
         console.reset();
     }
 }
@@ -313,7 +314,7 @@ TEST_F(RecordingTest, DraggingThePlotMovesTheWindow) {
     QTest::mouseMove(box, QPoint(700, y));
     QTest::mouseMove(box, QPoint(800, y));
     QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(800, y));
-    EXPECT_EQ(recording().RecordData->Point_Start, 800u);
+    EXPECT_EQ(valueOf(recording().RecordData->Point_Start), 800u);
     EXPECT_EQ(console->Frame_Record1->ui.sScrollBar1->value(), 800);
 }
 
@@ -323,14 +324,14 @@ TEST_F(RecordingTest, TheZoomButtonsStopAtTheirEnds) {
     QToolButton& zoomIn = *console->ui.sSpeedButton17;
     QToolButton& zoomOut = *console->ui.sSpeedButton26;
     zoomIn.click();
-    EXPECT_EQ(recording().RecordData->Display_Number, 128);
+    EXPECT_EQ(valueOf(recording().RecordData->Display_Number), 128);
     zoomIn.click();
-    EXPECT_EQ(recording().RecordData->Display_Number, 64);
+    EXPECT_EQ(valueOf(recording().RecordData->Display_Number), 64);
     EXPECT_FALSE(zoomIn.isEnabled());
     EXPECT_TRUE(zoomOut.isEnabled());
     for (int k = 0; k < 3; ++k)
         zoomOut.click();
-    EXPECT_EQ(recording().RecordData->Display_Number, 512);
+    EXPECT_EQ(valueOf(recording().RecordData->Display_Number), 512);
     EXPECT_FALSE(zoomOut.isEnabled());
     EXPECT_TRUE(zoomIn.isEnabled());
 }
@@ -351,8 +352,8 @@ TEST_F(RecordingTest, TheRecordViewFollowsARecordingOnScreen) {
     EXPECT_EQ(differingPixels(shown, drawn.convertToFormat(QImage::Format_RGB32)), 0);
     const QColor voltage = colorFromValue(console->DisplayControl.VoltageColor);
     EXPECT_GT(rowsWith(shown, voltage), shown.height() / 2);
-    EXPECT_EQ(recording().RecordData->Point_Start,
-              recording().RecordData->Total_Record_quantity - 256);
+    EXPECT_EQ(valueOf(recording().RecordData->Point_Start),
+              valueOf(recording().RecordData->Total_Record_quantity) - 256);
     console->ui.sSpeedButton25->click();
 }
 

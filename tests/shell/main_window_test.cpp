@@ -6,18 +6,19 @@
 
 #include <cstring>
 
+#include "base/packed_value.h"
+#include "display/frame_record.h"
 #include "files/measurement_file.h"
 #include "instrument/frame_instrument_options.h"
 #include "link/port_discovery.h"
 #include "link/traced_simulator.h"
-#include "display/frame_record.h"
 #include "record/record_file.h"
 #include "shell/console_fixture.h"
-#include "vcl/date_time_text.h"
 #include "shell/frame_about.h"
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
 #include "vcl/color_select.h"
+#include "vcl/date_time_text.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST_F(MainWindowTest, StartsOnTheMeasurePageWithTheStartTimeAndNoPort) {
     EXPECT_EQ(form.ui.sPageControl2->currentIndex(), 2);
     EXPECT_EQ(shownFrame(form), "test");
     EXPECT_TRUE(runUntil([&] { return form.statusText(2).startsWith("Test Time: "); }));
-    EXPECT_EQ(form.statusText(2), "Test Time: " + dateTimeText(form.Sampling_Data.TestTime));
+    EXPECT_EQ(form.statusText(2),
+              "Test Time: " + dateTimeText(valueOf(form.Sampling_Data.TestTime)));
     EXPECT_FALSE(form.ui.sSpeedButton4->isEnabled());
     EXPECT_FALSE(form.ui.sSpeedButton6->isEnabled());
     EXPECT_FALSE(form.ui.sSpeedButton24->isEnabled());
@@ -68,7 +70,7 @@ TEST_F(MainWindowTest, TheOptionsPageRemembersItsFrame) {
     EXPECT_EQ(shownFrame(form), "options");
     form.ui.sPageControl2->setCurrentIndex(2);
     EXPECT_EQ(shownFrame(form), "test");
-    EXPECT_EQ(form.DisplayControl.First_level_menu, 2);
+    EXPECT_EQ(valueOf(form.DisplayControl.First_level_menu), 2);
     form.ui.sPageControl2->setCurrentIndex(1);
     EXPECT_EQ(shownFrame(form), "options");
     form.ui.sSpeedButton1->click();
@@ -117,7 +119,8 @@ TEST_F(MainWindowTest, TheHarmonicViewSelectorFollowsTheClickZones) {
     for (const Click& click : clicks) {
         form.Timer_UpdataDisplay.SetEnabled(false);
         form.Frame_Test1->PaintBox2MouseDown(click.button, click.x, click.y);
-        EXPECT_EQ(form.DisplayControl.Display_THD_Index, click.page) << click.x << "," << click.y;
+        EXPECT_EQ(valueOf(form.DisplayControl.Display_THD_Index), click.page)
+            << click.x << "," << click.y;
         EXPECT_EQ(form.Timer_UpdataDisplay.Enabled(), click.button == Qt::LeftButton)
             << click.x << "," << click.y;
     }
@@ -158,7 +161,7 @@ TEST_P(StartFileTest, OpensWhatTheExtensionNames) {
         errors += dialog.kind == DialogKind::Critical;
     EXPECT_EQ(errors, c.errorShown ? 1u : 0u);
     const bool measurementRead = std::string_view(c.fileName).ends_with(".VTM");
-    EXPECT_EQ(form.Sampling_Data.U_rms, measurementRead ? 123.5f : 0.0f);
+    EXPECT_EQ(valueOf(form.Sampling_Data.U_rms), measurementRead ? 123.5f : 0.0f);
     if (c.page == 3) {
         EXPECT_EQ(shownFrame(form), "record");
         EXPECT_EQ(form.recording.RecordData->U1_Sampling[7], 77);
@@ -195,14 +198,14 @@ TEST_F(MainWindowTest, WithoutSettingsFileTheKeyDefaultsApply) {
     EXPECT_EQ(page.sEdit1->text(), "1");
     EXPECT_EQ(form.Link.InstrumentAddress, 1);
     EXPECT_EQ(page.sComboBox3->currentIndex(), 2);
-    EXPECT_EQ(form.DisplayControl.PenWidth, 3);
+    EXPECT_EQ(valueOf(form.DisplayControl.PenWidth), 3);
     EXPECT_EQ(page.sComboBox4->currentIndex(), 2);
     EXPECT_FALSE(page.sCheckBox2->isChecked());
-    EXPECT_FALSE(form.DisplayControl.PowerDisplay_Display);
+    EXPECT_FALSE(valueOf(form.DisplayControl.PowerDisplay_Display));
     for (const QLineEdit* field : {page.sEdit2, page.sEdit3, page.sEdit4})
         EXPECT_EQ(field->text(), "2");
     EXPECT_EQ(page.sEdit5->text(), todayText());
-    EXPECT_EQ(form.DisplayControl.BackgroundColor, 2u);
+    EXPECT_EQ(valueOf(form.DisplayControl.BackgroundColor), 2u);
 }
 
 TEST_F(MainWindowTest, GarbageInTheSettingsFileFallsBackToTheDefaults) {
@@ -214,8 +217,8 @@ TEST_F(MainWindowTest, GarbageInTheSettingsFileFallsBackToTheDefaults) {
     EXPECT_EQ(form.Link.InstrumentAddress, 1);
     EXPECT_EQ(form.Frame_Options->ui.sComboBox2->currentIndex(), -1);
     EXPECT_EQ(form.Frame_Options->ui.sComboBox3->currentIndex(), 2) << "a width it cannot hold";
-    EXPECT_EQ(form.DisplayControl.PenWidth, 3);
-    EXPECT_EQ(form.DisplayControl.BackgroundColor, 2u);
+    EXPECT_EQ(valueOf(form.DisplayControl.PenWidth), 3);
+    EXPECT_EQ(valueOf(form.DisplayControl.BackgroundColor), 2u);
     EXPECT_EQ(form.ui.sSpeedButton4->text(),
               captionOf(shippedTexts(Language::English), CaptionForm::Form1, "sSpeedButton4"));
 }
@@ -233,7 +236,7 @@ TEST_F(MainWindowTest, RestoreDefaultsThenSaveStoresTheDefaultFigures) {
     EXPECT_EQ(file.readInteger("Theme", "SkinIndex", 0), 19);
     EXPECT_EQ(file.readInteger("CommBaudrate", "Baudrate", 0), 7);
     EXPECT_EQ(file.readString("PowerDisplay", "Open", ""), "0");
-    EXPECT_EQ(form.DisplayControl.BackgroundColor, 66048u);
+    EXPECT_EQ(valueOf(form.DisplayControl.BackgroundColor), 66048u);
 }
 
 TEST_F(MainWindowTest, SavingAnAddressOutsideTheRangeShowsTheMessageAndKeepsTheOldOne) {
@@ -366,7 +369,7 @@ TEST_F(MainWindowTest, AColourPickedOnTheSettingsPageIsSavedAsItsValue) {
     EXPECT_EQ(form.Frame_Options->ui.sColorSelect3->ColorValue(), 0x563412);
     form.Frame_Options->ui.sButton2->click();
     EXPECT_EQ(settings().readInteger("WaveColor", "Voltage", 0), 0x563412);
-    EXPECT_EQ(form.DisplayControl.VoltageColor, 0x563412u);
+    EXPECT_EQ(valueOf(form.DisplayControl.VoltageColor), 0x563412u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "base/packed_value.h"
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
 #include "shell/measurement_screen.h"
@@ -39,9 +40,9 @@ TEST_F(OnScreenTest, LiveMeasurementsReachTheScreen) {
     ASSERT_LT(rowsWith(idle, voltage()), 20);
 
     form.ui.sSpeedButton4->click();
-    ASSERT_TRUE(runUntil([&] { return form.Sampling_Data.U_rms > 200; }));
+    ASSERT_TRUE(runUntil([&] { return valueOf(form.Sampling_Data.U_rms) > 200; }));
     const double first = form.Sampling_Data.TestTime;
-    ASSERT_TRUE(runUntil([&] { return form.Sampling_Data.TestTime != first; }));
+    ASSERT_TRUE(runUntil([&] { return valueOf(form.Sampling_Data.TestTime) != first; }));
     form.ui.sSpeedButton8->click();
     settle();
 
@@ -71,7 +72,7 @@ TEST_F(OnScreenTest, TheHarmonicSelectorShowsTheChosenPage) {
     const int w = int(spectrumBox()->width() * 0.97);
     QTest::mouseClick(spectrumBox(), Qt::LeftButton, {}, QPoint(int(w * 0.83), 5));
     settle();
-    EXPECT_EQ(console->DisplayControl.Display_THD_Index, 2);
+    EXPECT_EQ(valueOf(console->DisplayControl.Display_THD_Index), 2);
     EXPECT_GT(differingPixels(shownOnScreen(*spectrumBox()), before), 0);
     expectScreenShowsTheBackBuffers();
 }

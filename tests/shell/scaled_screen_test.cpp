@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "base/packed_value.h"
 #include "shell/measurement_screen.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST_F(ScaledScreenTest, SharpBackBuffersCoverTheBoxes) {
     connect({}, ShippedColors);
     TForm1& form = *console;
     form.ui.sSpeedButton6->click();
-    ASSERT_TRUE(runUntil([&] { return form.Sampling_Data.U_rms > 200; }));
+    ASSERT_TRUE(runUntil([&] { return valueOf(form.Sampling_Data.U_rms) > 200; }));
     settle();
     const std::pair<const PaintBox*, const QImage*> buffers[] = {
         {waveBox(), &form.Canvas_SamplingWave},

@@ -1,3 +1,4 @@
+#include "base/packed_value.h"
 #include "instrument.h"
 
 #include <cmath>
@@ -177,8 +178,8 @@ TEST_F(InstrumentTest, MeasurementAgreesWithTheSamplesItCarries) {
     signal.noisePercent = 0.5;
     instrument.setSignal(signal);
     const SamplingDataType m = measurement(0.123);
-    ASSERT_EQ(m.SamplingNumber, 512);
-    ASSERT_EQ(m.N, 256);
+    ASSERT_EQ(valueOf(m.SamplingNumber), 512);
+    ASSERT_EQ(valueOf(m.N), 256);
     double uSquares = 0, iSquares = 0, products = 0;
     for (std::size_t k = 0; k < m.SamplingNumber; ++k) {
         const double u = m.u_Sampling[k] * double(m.UGene);
@@ -188,28 +189,28 @@ TEST_F(InstrumentTest, MeasurementAgreesWithTheSamplesItCarries) {
         products += u * i;
     }
     const double uRms = std::sqrt(uSquares / 512), iRms = std::sqrt(iSquares / 512);
-    EXPECT_NEAR(m.U_rms, uRms, uRms * 1e-3);
-    EXPECT_NEAR(m.I_rms, iRms, iRms * 1e-3);
-    EXPECT_NEAR(m.ActivePower, products / 512, std::abs(products / 512) * 1e-3);
+    EXPECT_NEAR(valueOf(m.U_rms), uRms, uRms * 1e-3);
+    EXPECT_NEAR(valueOf(m.I_rms), iRms, iRms * 1e-3);
+    EXPECT_NEAR(valueOf(m.ActivePower), products / 512, std::abs(products / 512) * 1e-3);
     // And the samples are the configured signal.
     EXPECT_NEAR(uRms, trueRms(signal.voltage), trueRms(signal.voltage) * 5e-3);
     EXPECT_NEAR(iRms, trueRms(signal.current), trueRms(signal.current) * 5e-3);
-    EXPECT_NEAR(m.U_DC, 3, 0.2);
-    EXPECT_NEAR(m.U_thdF, 0.08, 0.005);
-    EXPECT_NEAR(m.I_thdF, 0.2, 0.005);
-    EXPECT_NEAR(m.I_Phase, 36.87, 0.5);
-    EXPECT_NEAR(m.U_Frequency, 50, 1e-6);
-    EXPECT_NEAR(m.Z, m.U_rms / m.I_rms, 1e-3);
+    EXPECT_NEAR(valueOf(m.U_DC), 3, 0.2);
+    EXPECT_NEAR(valueOf(m.U_thdF), 0.08, 0.005);
+    EXPECT_NEAR(valueOf(m.I_thdF), 0.2, 0.005);
+    EXPECT_NEAR(valueOf(m.I_Phase), 36.87, 0.5);
+    EXPECT_NEAR(valueOf(m.U_Frequency), 50, 1e-6);
+    EXPECT_NEAR(valueOf(m.Z), valueOf(m.U_rms) / valueOf(m.I_rms), 1e-3);
 }
 
 TEST_F(InstrumentTest, AutoRangeTakesTheSmallestRangeThatHoldsThePeak) {
     const SamplingDataType m = measurement();
     // 220 V peaks at 311 V: the 250 V range reaches 500 V, the 100 V range only 200 V.
-    EXPECT_EQ(m.U_Range, 4);
-    EXPECT_FLOAT_EQ(m.UGene, float(geneOf(250)));
+    EXPECT_EQ(valueOf(m.U_Range), 4);
+    EXPECT_FLOAT_EQ(valueOf(m.UGene), float(geneOf(250)));
     // 1 A peaks at 1.41 A: the 2.0 A range of model 20.
-    EXPECT_EQ(m.I_Range, 3);
-    EXPECT_EQ(m.Error_code, 0);
+    EXPECT_EQ(valueOf(m.I_Range), 3);
+    EXPECT_EQ(valueOf(m.Error_code), 0);
 }
 
 TEST_F(InstrumentTest, ManualRangesBelowTheSignalSetTheOverflowBits) {
@@ -220,20 +221,20 @@ TEST_F(InstrumentTest, ManualRangesBelowTheSignalSetTheOverflowBits) {
         s.ThdArithmetic = 1;
     });
     const SamplingDataType m = measurement();
-    EXPECT_EQ(m.U_Range, 2);
-    EXPECT_EQ(m.I_Range, 0);
-    EXPECT_EQ(m.Error_code, 0x83);
+    EXPECT_EQ(valueOf(m.U_Range), 2);
+    EXPECT_EQ(valueOf(m.I_Range), 0);
+    EXPECT_EQ(valueOf(m.Error_code), 0x83);
 }
 
 TEST_F(InstrumentTest, ThdMethodRFollowsTheSettings) {
     SignalConfig signal;
     signal.voltage.harmonics = {{3, 30, 0}};
     instrument.setSignal(signal);
-    EXPECT_NEAR(measurement().U_thdF, 0.3, 0.003);
+    EXPECT_NEAR(valueOf(measurement().U_thdF), 0.3, 0.003);
     changeSettings([](Instrument_SetDataType& s) { s.ThdArithmetic = 1; });
     const SamplingDataType m = measurement();
-    EXPECT_NEAR(m.U_thdF, 0.3 / std::sqrt(1.09), 0.003);
-    EXPECT_EQ(m.Error_code & 0x80, 0x80);
+    EXPECT_NEAR(valueOf(m.U_thdF), 0.3 / std::sqrt(1.09), 0.003);
+    EXPECT_EQ(valueOf(m.Error_code) & 0x80, 0x80);
 }
 
 TEST_F(InstrumentTest, TheWindowStartsAtTheTriggerChannelsRisingEdge) {
@@ -244,7 +245,7 @@ TEST_F(InstrumentTest, TheWindowStartsAtTheTriggerChannelsRisingEdge) {
         changeSettings(trigger == 1 ? +[](Instrument_SetDataType& s) { s.Trigger = 1; }
                                     : +[](Instrument_SetDataType& s) { s.Trigger = 3; });
         const SamplingDataType m = measurement(0.0137);
-        EXPECT_EQ(m.Trigger, trigger);
+        EXPECT_EQ(valueOf(m.Trigger), trigger);
         const std::int16_t* samples = trigger == 1 ? m.u_Sampling : m.i_Sampling;
         EXPECT_LE(std::abs(samples[0]), 1) << int(trigger);
         EXPECT_GT(samples[4], samples[0]) << int(trigger);
@@ -255,30 +256,30 @@ TEST_F(InstrumentTest, IntegrationStartsStopsAndClearsThroughEitherRegister) {
     const SamplingDataType load = measurement();
     only(write(136, {1, 0}), 0);
     SamplingDataType m = measurement(3600);
-    EXPECT_EQ(m.dTime, 3600u);
-    EXPECT_NEAR(m.AH, load.I_rms, 1e-3);
-    EXPECT_NEAR(m.WH, load.ActivePower, 0.5);
-    EXPECT_NEAR(m.Average_Power, load.ActivePower, 0.5);
+    EXPECT_EQ(valueOf(m.dTime), 3600u);
+    EXPECT_NEAR(valueOf(m.AH), valueOf(load.I_rms), 1e-3);
+    EXPECT_NEAR(valueOf(m.WH), valueOf(load.ActivePower), 0.5);
+    EXPECT_NEAR(valueOf(m.Average_Power), valueOf(load.ActivePower), 0.5);
 
     only(write(36, {2, 0}), 3600);
     m = measurement(7200);
-    EXPECT_EQ(m.dTime, 3600u);
-    EXPECT_NEAR(m.AH, load.I_rms, 1e-3);
+    EXPECT_EQ(valueOf(m.dTime), 3600u);
+    EXPECT_NEAR(valueOf(m.AH), valueOf(load.I_rms), 1e-3);
 
     only(write(36, {3, 0}), 7200);
     m = measurement(7300);
-    EXPECT_EQ(m.dTime, 0u);
-    EXPECT_EQ(m.AH, 0);
-    EXPECT_EQ(m.WH, 0);
-    EXPECT_EQ(m.Average_Power, 0);
+    EXPECT_EQ(valueOf(m.dTime), 0u);
+    EXPECT_EQ(valueOf(m.AH), 0);
+    EXPECT_EQ(valueOf(m.WH), 0);
+    EXPECT_EQ(valueOf(m.Average_Power), 0);
 }
 
 TEST_F(InstrumentTest, IntegrationHonoursTheStopTime) {
     changeSettings([](Instrument_SetDataType& s) { s.StopTime = 100; });
     only(write(136, {1, 0}), 10);
     const SamplingDataType m = measurement(500);
-    EXPECT_EQ(m.dTime, 100u);
-    EXPECT_NEAR(m.AH, m.I_rms * 100 / 3600, 1e-4);
+    EXPECT_EQ(valueOf(m.dTime), 100u);
+    EXPECT_NEAR(valueOf(m.AH), valueOf(m.I_rms) * 100 / 3600, 1e-4);
     EXPECT_FALSE(instrument.integrating());
 }
 
@@ -300,7 +301,7 @@ TEST_F(InstrumentTest, BusChangeTakesEffectAfterItsAcknowledgement) {
 TEST_F(InstrumentTest, CalibrationWritesTakeEffectOnlyWhileUnlocked) {
     only(write(2100, floatBytes(230)));
     only(write(2116, floatBytes(5e-5f)));
-    EXPECT_NEAR(measurement().U_rms, 220, 0.1);
+    EXPECT_NEAR(valueOf(measurement().U_rms), 220, 0.1);
     EXPECT_EQ(payloadOf<float>(only(read(2116, 2))), 0);
 
     only(write(2120, {CalibrationUnlockCode, 0}));
@@ -309,14 +310,14 @@ TEST_F(InstrumentTest, CalibrationWritesTakeEffectOnlyWhileUnlocked) {
     only(write(2108, floatBytes(1.05f)));
     only(write(2116, floatBytes(5e-5f)));
     const SamplingDataType m = measurement();
-    EXPECT_NEAR(m.U_rms, 230, 0.1);
-    EXPECT_NEAR(m.I_rms, 1.05, 1e-3);
+    EXPECT_NEAR(valueOf(m.U_rms), 230, 0.1);
+    EXPECT_NEAR(valueOf(m.I_rms), 1.05, 1e-3);
     EXPECT_EQ(payloadOf<float>(only(read(2116, 2))), 5e-5f);
 
     only(write(2120, {0, 0}));
     EXPECT_FALSE(instrument.calibrationUnlocked());
     only(write(2100, floatBytes(100)));
-    EXPECT_NEAR(measurement().U_rms, 230, 0.1);
+    EXPECT_NEAR(valueOf(measurement().U_rms), 230, 0.1);
 }
 
 TEST_F(InstrumentTest, CurrentZeroRemovesTheOffsetAndStepsByOneCount) {
@@ -326,19 +327,19 @@ TEST_F(InstrumentTest, CurrentZeroRemovesTheOffsetAndStepsByOneCount) {
     only(write(2120, {CalibrationUnlockCode, 0}));
     only(write(2152, {0x55, 0}));
     SamplingDataType m = measurement();
-    EXPECT_NEAR(m.I_DC, 0, m.IGene);
+    EXPECT_NEAR(valueOf(m.I_DC), 0, valueOf(m.IGene));
     const float zeroed = m.I_DC;
     only(write(2152, {0x54, 0}));
     m = measurement();
-    EXPECT_NEAR(m.I_DC, zeroed + m.IGene, 1e-6);
+    EXPECT_NEAR(valueOf(m.I_DC), zeroed + valueOf(m.IGene), 1e-6);
 }
 
 TEST_F(InstrumentTest, RecordingSendsAHeaderThenPacketsOnTimeUntilTheLength) {
     const Frame header = only(record(16, 4096, 4, 3), 10);
     const auto fields = payloadOf<RecordHeaderType>(header);
-    EXPECT_FLOAT_EQ(fields.U1Gene, float(geneOf(300)));
-    EXPECT_FLOAT_EQ(fields.I1Gene, float(geneOf(6)));
-    EXPECT_EQ(fields.LWtemp, 4096u);
+    EXPECT_FLOAT_EQ(valueOf(fields.U1Gene), float(geneOf(300)));
+    EXPECT_FLOAT_EQ(valueOf(fields.I1Gene), float(geneOf(6)));
+    EXPECT_EQ(valueOf(fields.LWtemp), 4096u);
 
     // 800 samples per second: a packet every 1.28 s.
     EXPECT_TRUE(instrument.duePackets(11.27).empty());
@@ -354,8 +355,8 @@ TEST_F(InstrumentTest, RecordingSendsAHeaderThenPacketsOnTimeUntilTheLength) {
         ASSERT_EQ(packets[index].size(), 4109u);
         EXPECT_TRUE(hasValidCrc(packets[index]));
         const auto packet = payloadOf<RecordInstrumentDataType>(packets[index]);
-        EXPECT_EQ(packet.PackNumber, index);
-        EXPECT_FLOAT_EQ(packet.Time_Stamp, float(index * 1.28));
+        EXPECT_EQ(valueOf(packet.PackNumber), index);
+        EXPECT_FLOAT_EQ(valueOf(packet.Time_Stamp), float(index * 1.28));
         for (const std::int16_t sample : packet.u1_Sampling)
             sumOfSquares += std::pow(sample * double(fields.U1Gene), 2);
     }

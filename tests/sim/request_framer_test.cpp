@@ -1,3 +1,4 @@
+#include "base/packed_value.h"
 #include "request_framer.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(RequestFramer, DecodesEachKindOfRequest) {
     EXPECT_EQ(requests[2].kind, RequestKind::Write);
     EXPECT_EQ(requests[2].reg, 136);
     EXPECT_EQ(requests[2].count, 1);
-    EXPECT_EQ(requests[2].data, (std::vector<std::uint8_t>{1, 0}));
+    EXPECT_EQ(valueOf(requests[2].data), (std::vector<std::uint8_t>{1, 0}));
     EXPECT_EQ(framer.discardedBytes(), 0u);
 }
 
@@ -59,7 +60,7 @@ TEST(RequestFramer, WaitsForTheRestOfAFrameFedByteByByte) {
         EXPECT_TRUE(framer.feed(std::span(&frame[k], 1), 0.001 * double(k)).empty());
     const auto requests = framer.feed(std::span(&frame.back(), 1), 0.05);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].data.size(), 26u);
+    EXPECT_EQ(valueOf(requests[0].data).size(), 26u);
 }
 
 struct NoiseCase {

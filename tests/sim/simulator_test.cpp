@@ -1,3 +1,4 @@
+#include "base/packed_value.h"
 #include "simulator.h"
 
 #include <chrono>
@@ -96,10 +97,11 @@ TEST_F(SimulatorTest, AMeasurementAnswerCarriesTheRecordLayout) {
     ASSERT_EQ(answer.size(), 2153u);
     SamplingDataType m{};
     std::memcpy(&m, answer.data() + 3, MeasurementPayloadBytes);
-    EXPECT_NEAR(m.U_rms, 120, 0.12);
-    EXPECT_NEAR(m.I_rms, 2.5, 0.0025);
-    EXPECT_EQ(m.SamplingNumber, 512);
-    EXPECT_NEAR(m.u_Sampling[64] * m.UGene, 120 * std::sqrt(2), 0.2); // a quarter period in
+    EXPECT_NEAR(valueOf(m.U_rms), 120, 0.12);
+    EXPECT_NEAR(valueOf(m.I_rms), 2.5, 0.0025);
+    EXPECT_EQ(valueOf(m.SamplingNumber), 512);
+    EXPECT_NEAR(m.u_Sampling[64] * valueOf(m.UGene), 120 * std::sqrt(2),
+                0.2); // a quarter period in
 }
 
 TEST_F(SimulatorTest, AFiveSecondRecordingAt800SamplesPerSecondDeliversFourPackets) {
