@@ -244,7 +244,7 @@ bool Instrument::applyFloatWrite(std::uint16_t reg, float value, double now) {
     }
     const SamplingDataType reading = sampleWindow(startAngle(now), false);
     const bool voltage = reg == Register::VoltageCalibration;
-    const double measured = voltage ? reading.U_rms : reading.I_rms;
+    const double measured = double(voltage ? reading.U_rms : reading.I_rms);
     const double correction = double(value) / measured;
     if (measured > 0 && std::isfinite(correction) && correction > 0)
         (voltage ? calibration_.voltageGain : calibration_.currentGain) *= correction;

@@ -47,8 +47,8 @@ std::vector<Bin> directDft(const Signal& x) {
         Bin sum{0, 0};
         std::size_t m = 0; // j·k mod n
         for (std::size_t j = 0; j < n; ++j, m = (m + k) % n) {
-            double re = x[j].Re;
-            double im = x[j].Im;
+            const double re = double(x[j].Re);
+            const double im = double(x[j].Im);
             sum.re += re * roots[m].re - im * roots[m].im;
             sum.im += re * roots[m].im + im * roots[m].re;
         }

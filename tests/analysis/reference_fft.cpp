@@ -22,7 +22,7 @@ constexpr int HalfPrime = (cMaxPrimeFactor + 1) / 2;
 
 // Cosine and minus sine of an angle, evaluated in extended precision and stored as singles.
 TComplex unitRoot(double angle) {
-    long double wideAngle = angle;
+    const auto wideAngle = static_cast<long double>(angle);
     return {static_cast<float>(std::cos(wideAngle)), static_cast<float>(-std::sin(wideAngle))};
 }
 

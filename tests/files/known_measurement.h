@@ -24,7 +24,7 @@ inline SamplingDataType knownMeasurement() {
     m.PF = 0.8f;
     m.Z = 12.5f;
     m.AH = 1e-6f;
-    m.WH = 123456789;
+    m.WH = 123456789.0f; // stored as 123456792
     m.dTime = 3600;
     m.SamplingNumber = 3;
     m.UGene = 0.01f;
