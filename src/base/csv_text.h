@@ -29,3 +29,15 @@ inline void appendCsvIndex(std::string& out, std::size_t index) {
 inline double physicalValue(std::int16_t count, float gene) {
     return double(count) * double(gene);
 }
+
+// One sample pair as "i,<voltage>,,<current>,": the index, then each count in physical
+// units, an empty column between them.
+inline void appendCsvSample(std::string& out, std::size_t index, std::int16_t voltage,
+                            float voltageGene, std::int16_t current, float currentGene) {
+    appendCsvIndex(out, index);
+    out += ',';
+    appendCsvNumber(out, physicalValue(voltage, voltageGene));
+    out += ",,";
+    appendCsvNumber(out, physicalValue(current, currentGene));
+    out += ',';
+}

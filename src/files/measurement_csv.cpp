@@ -52,12 +52,8 @@ std::string measurementCsv(const SamplingDataType& m) {
     appendLine(out, "N,Voltage(V),,Current(A)");
     const std::size_t points = std::min<std::size_t>(m.SamplingNumber, MaxSamplingPoints);
     for (std::size_t i = 0; i < points; ++i) {
-        appendCsvIndex(out, i);
+        appendCsvSample(out, i, m.u_Sampling[i], m.UGene, m.i_Sampling[i], m.IGene);
         out += ',';
-        appendCsvNumber(out, physicalValue(m.u_Sampling[i], m.UGene));
-        out += ",,";
-        appendCsvNumber(out, physicalValue(m.i_Sampling[i], m.IGene));
-        out += ",,";
         out += CsvLineEnd;
     }
     return out;

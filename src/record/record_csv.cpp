@@ -23,12 +23,8 @@ bool twoBlocks(std::size_t samples) {
 
 // "i,<voltage>,,<current>,"
 void appendSample(std::string& out, const RecordDataType& record, std::size_t i) {
-    appendCsvIndex(out, i);
-    out += ',';
-    appendCsvNumber(out, physicalValue(record.U1_Sampling[i], record.U1Gene));
-    out += ",,";
-    appendCsvNumber(out, physicalValue(record.I1_Sampling[i], record.I1Gene));
-    out += ',';
+    appendCsvSample(out, i, record.U1_Sampling[i], record.U1Gene, record.I1_Sampling[i],
+                    record.I1Gene);
 }
 
 void appendDataLine(std::string& out, const RecordDataType& record, std::size_t i,
