@@ -22,6 +22,11 @@ public:
         simulator = std::make_unique<Simulator>(std::move(options));
         simulator->start();
     }
+    // The simulator's thread writes into the list below, so it stops before the list goes.
+    ~TracedSimulator() { simulator.reset(); }
+    TracedSimulator(const TracedSimulator&) = delete;
+    TracedSimulator& operator=(const TracedSimulator&) = delete;
+
     std::vector<std::string> requests() const {
         std::lock_guard lock(mutex_);
         return heard_;
