@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "link/crc.h"
 #include "link/crc_spans.h"
 #include "link/register_map.h"
 
@@ -204,4 +205,28 @@ std::vector<AnswerFramer::Piece> AnswerFramer::settle(std::size_t expectedLength
     pieces.push_back({pending_, false});
     dropPending(pending_.size());
     return pieces;
+}
+
+Damage damageOf(std::span<const std::uint8_t> stretch) {
+    if (stretch.size() < ShortestAnswer)
+        return Damage::StrayBytes;
+    const auto lengths = answerLengths(stretch[1]);
+    if (std::find(lengths.begin(), lengths.end(), stretch.size()) == lengths.end())
+        return Damage::StrayBytes;
+    const std::size_t body = stretch.size() - 2;
+    const std::uint16_t carried = std::uint16_t(stretch[body] | stretch[body + 1] << 8);
+    return GetCRC(stretch.data(), std::int32_t(body)) == carried ? Damage::OtherSlave
+                                                                 : Damage::BadCrc;
+}
+
+const char* damageName(Damage damage) {
+    switch (damage) {
+    case Damage::OtherSlave:
+        return "answer from another slave";
+    case Damage::BadCrc:
+        return "CRC failed";
+    case Damage::StrayBytes:
+        return "stray bytes";
+    }
+    return "";
 }

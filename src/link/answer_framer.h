@@ -73,3 +73,11 @@ private:
 // Lengths an answer of function `function` may have, shortest first; empty for a function
 // the instrument does not answer with.
 std::span<const std::size_t> answerLengths(std::uint8_t function);
+
+// Why a damaged stretch the framer gave back is no answer, as far as its bytes tell: a whole
+// answer from a slave that was not asked, an answer's length with a CRC that fails, or
+// bytes of no answer at all (noise, the rest of a broken answer).
+enum class Damage : std::uint8_t { OtherSlave, BadCrc, StrayBytes };
+inline constexpr std::size_t DamageKinds = 3;
+Damage damageOf(std::span<const std::uint8_t> stretch);
+const char* damageName(Damage damage);

@@ -9,6 +9,7 @@
 #include "link/instrument_sink.h"
 #include "link/recording_sink.h"
 #include "serial/comm.h"
+#include "serial/link_logging.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void PollingCycle::Comm1ReceiveData() {
         if (piece.intact)
             takeFrame(piece.bytes);
         else
-            answerFailed();
+            dropDamaged(piece.bytes);
     }
 }
 
@@ -91,6 +92,14 @@ void PollingCycle::discardInput() {
     const std::uint8_t* dropped = nullptr;
     link_.Comm1.ReadInputByte(dropped);
     framer_ = AnswerFramer({});
+}
+
+void PollingCycle::dropDamaged(std::span<const std::uint8_t> stretch) {
+    const Damage damage = damageOf(stretch);
+    ++tally_.stretchesDropped[static_cast<std::size_t>(damage)];
+    tally_.bytesDropped += stretch.size();
+    qCDebug(lcLink) << "dropped" << stretch.size() << "bytes:" << damageName(damage);
+    answerFailed();
 }
 
 void PollingCycle::answerFailed() {
@@ -101,6 +110,7 @@ void PollingCycle::answerFailed() {
 }
 
 void PollingCycle::takeFrame(std::span<const std::uint8_t> frame) {
+    ++tally_.answersTaken;
     link_.Communication_data.CRC_Equal_flag = true;
     std::visit([this](const auto& answer) { take(answer); }, decodeAnswer(frame));
     Continuous_Read_Timer.SetEnabled(true);
@@ -209,6 +219,7 @@ void PollingCycle::sendQueuedCommands() {
 }
 
 void PollingCycle::ReReadTimerTimer() {
+    ++tally_.readsRepeated;
     link_.Communication_data.CRC_Equal_flag = false;
     Continuous_Read_Timer.SetEnabled(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -12,6 +13,20 @@
 class ConsoleWindow;
 class InstrumentSink;
 class RecordingSink;
+
+// What the receive path has made of the line since the console started: the answers it
+// took, the damaged stretches it dropped by cause, and the reads it sent again because their
+// answer never came.
+struct LinkTally {
+    std::uint64_t answersTaken = 0;
+    std::array<std::uint64_t, DamageKinds> stretchesDropped{};
+    std::uint64_t bytesDropped = 0;
+    std::uint64_t readsRepeated = 0;
+
+    std::uint64_t dropped(Damage damage) const {
+        return stretchesDropped[static_cast<std::size_t>(damage)];
+    }
+};
 
 // The receive path and the polling cycle: the serial component's receive event cuts the
 // queued bytes into answers, decodes each and applies it (the measurement shown, the
@@ -33,9 +48,12 @@ public:
     void Continuous_Read_TimerTimer();
     void ReReadTimerTimer();
 
-    // An intact answer, as the framer gives it, and a damaged stretch of bytes.
+    // An intact answer, as the framer gives it, and a damaged stretch of bytes: counted,
+    // dropped and failing the check.
     void takeFrame(std::span<const std::uint8_t> frame);
-    void answerFailed();
+    void dropDamaged(std::span<const std::uint8_t> stretch);
+
+    const LinkTally& tally() const { return tally_; }
 
     // Drops what the line has brought and not been taken yet, queued or half an answer.
     void discardInput();
@@ -48,6 +66,7 @@ public:
                                 CommunicationPointer pointer);
 
 private:
+    void answerFailed();
     void take(const SettingsAnswer& answer);
     void take(const MeasurementAnswer& answer);
     void take(const RecordingHeaderAnswer& answer);
@@ -68,4 +87,5 @@ private:
     InstrumentSink& instrument_;
     RecordingSink& recording_;
     AnswerFramer framer_{{}};
+    LinkTally tally_;
 };

@@ -12,6 +12,7 @@
 #include "record/record_file.h"
 #include "record/recording_plan.h"
 #include "record/recording_store.h"
+#include "serial/comm.h"
 #include "vcl/background_work.h"
 #include "vcl/dialogs.h"
 
@@ -43,7 +44,13 @@ Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision
                      PollingCycle& cycle)
     : RecordData(std::make_unique<RecordDataType>()),
       RecordDataTemp(std::make_unique<RecordFileType>()), link_(link), window_(window),
-      supervision_(supervision), cycle_(cycle) {}
+      supervision_(supervision), cycle_(cycle) {
+    PacketWatchdog.SetEnabled(false);
+    PacketWatchdog.SetOnTimer([this] {
+        if (recording())
+            linkFailed();
+    });
+}
 
 void Recording::sSpeedButton24Click(const Choice& choice) {
     window_.setStatusText(3, window_.message(AcquiringData));
@@ -57,6 +64,11 @@ void Recording::sSpeedButton24Click(const Choice& choice) {
     const RecordingPlan plan = planRecording(choice.rate, choice.length);
     Record_Length = plan.samples;
     Record_RUN = 1;
+    headerTaken_ = false;
+    lastPacket_.reset();
+    PacketWatchdog.SetInterval(
+        packetWaitMs(plan.samplingRate, baudRateValue(link_.Comm1.BaudRate())));
+    awaitNextPacket();
     link_.ReadInstrumentRecdorCommand(
         link_.InstrumentAddress, Register::Recording, plan.pointsPerCycle, plan.samples,
         std::uint8_t(choice.voltageRange), std::uint8_t(choice.currentRange));
@@ -75,6 +87,7 @@ void Recording::sSpeedButton24Click(const Choice& choice) {
 
 void Recording::sSpeedButton25Click() {
     Record_RUN = 0;
+    PacketWatchdog.SetEnabled(false);
     link_.ReadInstrumentRecdorCommand(link_.InstrumentAddress, Register::Recording, 0, 0, 0, 0);
     supervision_.recordingEnded();
     window_.setButtonEnabled(ConsoleButton::StartRecording, true);
@@ -94,9 +107,30 @@ void Recording::takeHeader(const RecordHeaderType& header) {
     RecordData->I1Gene = RecordHeader.I1Gene;
     RecordData->RecordDateTime = currentDateTime();
     supervision_.recordingStarted();
+    headerTaken_ = true;
+    lastPacket_.reset();
+    if (recording())
+        awaitNextPacket();
+}
+
+bool Recording::followsLastPacket(std::uint32_t packetNumber) const {
+    return headerTaken_ && (!lastPacket_ || packetNumber == *lastPacket_ + 1);
+}
+
+void Recording::awaitNextPacket() {
+    PacketWatchdog.SetEnabled(false);
+    PacketWatchdog.SetEnabled(true);
 }
 
 void Recording::takePacket(const RecordInstrumentDataType& packet) {
+    if (recording()) {
+        if (!followsLastPacket(packet.PackNumber)) {
+            linkFailed();
+            return;
+        }
+        lastPacket_ = packet.PackNumber;
+        awaitNextPacket();
+    }
     RecordInstrumentData = packet;
     if (!storePacket(*RecordData, i_shift, RecordInstrumentData))
         return;
@@ -116,6 +150,7 @@ void Recording::takePacket(const RecordInstrumentDataType& packet) {
 
 void Recording::completed() {
     Record_RUN = 0;
+    PacketWatchdog.SetEnabled(false);
     window_.setButtonEnabled(ConsoleButton::StartRecording, true);
     supervision_.recordingEnded();
     window_.setStatusText(4, window_.hint(RecordingComplete));

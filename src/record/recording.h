@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "link/recording_sink.h"
 #include "record/record_types.h"
+#include "vcl/vcl_timer.h"
 
 class Communication;
 class ConsoleWindow;
@@ -56,6 +58,10 @@ public:
     // the last file opened.
     std::unique_ptr<RecordFileType> RecordDataTemp;
 
+    // Ticks when a running recording has gone too long without its next packet (the last
+    // one lost, or the instrument gone): the link has failed.
+    VclTimer PacketWatchdog;
+
     bool recording() const override { return Record_RUN == 1; }
     void takeHeader(const RecordHeaderType& header) override;
     void takePacket(const RecordInstrumentDataType& packet) override;
@@ -63,6 +69,13 @@ public:
 
 private:
     void completed();
+    bool followsLastPacket(std::uint32_t packetNumber) const;
+    void awaitNextPacket();
+
+    // While a recording runs its packets come in order after its header: a packet lost on
+    // the way would leave a hole nobody sees, so it fails the link as a damaged one does.
+    bool headerTaken_ = false;
+    std::optional<std::uint32_t> lastPacket_;
 
     Communication& link_;
     ConsoleWindow& window_;

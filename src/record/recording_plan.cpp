@@ -1,5 +1,6 @@
 #include "record/recording_plan.h"
 
+#include <algorithm>
 #include <array>
 
 #include "link/recording_payloads.h"
@@ -22,4 +23,12 @@ RecordingPlan planRecording(int rate, int length) {
     const std::uint32_t wanted = pointsPerCycle * CyclesPerSecond * pick(LengthSeconds, length);
     const std::uint32_t samples = (wanted + PacketSamples - 1) / PacketSamples * PacketSamples;
     return {pointsPerCycle, samples, float(1.0 / pointsPerCycle / CyclesPerSecond)};
+}
+
+int packetWaitMs(float secondsPerSample, std::uint32_t baudRate) {
+    constexpr double ShortestWaitMs = 5000;
+    constexpr double BitsPerByte = 10;
+    const double samplesMs = 1000.0 * PacketSamples * double(secondsPerSample);
+    const double lineMs = 1000.0 * AnswerLength::RecordingPacket * BitsPerByte / baudRate;
+    return int(std::max(ShortestWaitMs, 3 * (samplesMs + lineMs)));
 }

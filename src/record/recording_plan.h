@@ -13,3 +13,8 @@ struct RecordingPlan {
 // list index `length` (0-6: 5 ... 480 s). An index that selects nothing (typed text) gives
 // 800 samples per second or 5 s. The samples are rounded up to a multiple of 1024.
 RecordingPlan planRecording(int rate, int length);
+
+// How long a running recording may go without its next packet before the link counts as
+// failed: three packets' time, each the time of its samples and of its bytes on a line at
+// `baudRate` (ten bits a byte), and never less than 5 s.
+int packetWaitMs(float secondsPerSample, std::uint32_t baudRate);

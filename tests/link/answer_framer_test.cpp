@@ -88,6 +88,37 @@ TEST(AnswerFramer, AnAnswerFromASlaveNotAskedIsNeverTaken) {
         << "address 0 answers the bus-settings scan";
 }
 
+// The console counts what it drops by what the bytes show of their cause.
+TEST(AnswerFramer, EachDamagedStretchTellsItsCause) {
+    const Bytes foreign = withCrc({5, 3, 2, 0x5A, 0x5A});
+    const Bytes measurement = readAnswer(2148);
+    const struct {
+        Bytes bytes;
+        Damage cause;
+    } cases[] = {
+        {damaged(readAnswer(2148)), Damage::BadCrc},
+        {damaged(acknowledge(36)), Damage::BadCrc},
+        {foreign, Damage::OtherSlave},
+        {withCrc({5, 9, 1, 36, 0}), Damage::OtherSlave},
+        {Bytes{0xFF, 0x00, 0x13, 0x01, 0x77}, Damage::StrayBytes},
+        {joined({Bytes{0x77}, foreign}), Damage::StrayBytes},
+        {Bytes{0x01, 0x03}, Damage::StrayBytes},
+        // The first bytes of an answer cut short, shown up by the next answer.
+        {joined({Bytes(measurement.begin(), measurement.begin() + 2100), readAnswer(2)}),
+         Damage::StrayBytes},
+    };
+    for (const auto& c : cases) {
+        AnswerFramer framer({1, 0});
+        auto pieces = framer.add(c.bytes);
+        const auto settled = framer.settle(c.bytes.size(), true);
+        pieces.insert(pieces.end(), settled.begin(), settled.end());
+        std::erase_if(pieces, [](const AnswerFramer::Piece& piece) { return piece.intact; });
+        ASSERT_EQ(pieces.size(), 1u) << c.bytes.size() << " bytes";
+        EXPECT_EQ(damageOf(pieces[0].bytes), c.cause)
+            << damageName(c.cause) << ", " << c.bytes.size() << " bytes";
+    }
+}
+
 TEST(AnswerFramer, AShortAnswerWaitsUntilTheNextAnswerShowsItsEnd) {
     const Bytes answer = readAnswer(2148);
     const Bytes cut(answer.begin(), answer.begin() + 1000);

@@ -192,9 +192,13 @@ TEST_F(MeasurementCycleTest, APacketBeyondTheRecordsCapacityIsDropped) {
     ASSERT_TRUE(runUntil([&] { return valueOf(form.recording.RecordHeader.U1Gene) != 0; }, 3000));
     form.recording.Record_Length = RecordCapacity + PacketSamples;
     const std::uint32_t nearlyFull = RecordCapacity - PacketSamples + 1;
+    // Numbered after the packets stored so far, as the next one from the instrument.
+    Bytes packet = readAnswer(sizeof(RecordInstrumentDataType), 1);
+    const std::uint32_t next = form.recording.i_shift / PacketSamples;
+    std::memcpy(&packet[3], &next, sizeof next);
     form.recording.i_shift = nearlyFull;
-    form.Cycle.takeFrame(readAnswer(sizeof(RecordInstrumentDataType), 1));
-    EXPECT_EQ(valueOf(form.recording.RecordInstrumentData.PackNumber), 0x01010101u);
+    form.Cycle.takeFrame(withCrc(Bytes(packet.begin(), packet.end() - 2)));
+    EXPECT_EQ(valueOf(form.recording.RecordInstrumentData.PackNumber), next);
     EXPECT_EQ(form.recording.i_shift, nearlyFull);
     EXPECT_EQ(form.recording.Record_RUN, 1);
 }

@@ -157,11 +157,32 @@ TEST_F(ReceivePathTest, DamagedBytesFailTheCheckAndStopARecording) {
         recording.running = running;
         link.Communication_data.CRC_Equal_flag = true;
         cycle.Continuous_Read_Timer.SetEnabled(false);
-        cycle.answerFailed();
+        cycle.dropDamaged(Bytes{0xFF, 0x00, 0x13});
         EXPECT_FALSE(valueOf(link.Communication_data.CRC_Equal_flag));
         EXPECT_TRUE(cycle.Continuous_Read_Timer.Enabled());
     }
     EXPECT_EQ(recording.failures, 1);
+}
+
+// What the line brought is counted: answers taken, stretches dropped by cause with their
+// bytes, and reads sent again for an answer that never came.
+TEST_F(ReceivePathTest, TheTallyCountsWhatWasTakenAndWhatWasDropped) {
+    cycle.takeFrame(readAnswer(MeasurementPayloadBytes, 0x11));
+    Bytes badCrc = readAnswer(MeasurementPayloadBytes, 0x11);
+    badCrc[100] ^= 1;
+    cycle.dropDamaged(badCrc);
+    cycle.dropDamaged(withCrc({5, 3, 2, 0x5A, 0x5A}));
+    cycle.dropDamaged(Bytes{0xFF, 0x00, 0x13, 0x01, 0x77});
+    cycle.dropDamaged(Bytes{0x01});
+    cycle.ReReadTimerTimer();
+    const LinkTally& tally = cycle.tally();
+    EXPECT_EQ(tally.answersTaken, 1u);
+    EXPECT_EQ(tally.dropped(Damage::BadCrc), 1u);
+    EXPECT_EQ(tally.dropped(Damage::OtherSlave), 1u);
+    EXPECT_EQ(tally.dropped(Damage::StrayBytes), 2u);
+    EXPECT_EQ(tally.bytesDropped, badCrc.size() + 7 + 5 + 1);
+    EXPECT_EQ(tally.readsRepeated, 1u);
+    EXPECT_EQ(window.measurementRedraws, 1);
 }
 
 TEST_F(ReceivePathTest, StartAndStopSetTheButtons) {

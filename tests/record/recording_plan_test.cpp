@@ -35,4 +35,20 @@ INSTANTIATE_TEST_SUITE_P(
                     PlanCase{"PastTheListsIs800And5Seconds", 3, 7, 16, 4096}),
     [](const testing::TestParamInfo<PlanCase>& test) { return std::string(test.param.name); });
 
+// 800 samples per second is 1,280 ms a packet; its 4,109 bytes take 357 ms at 115200 baud
+// and 4,280 ms at 9600.
+TEST(PacketWait, ThreePacketsTimeAndNeverUnderFiveSeconds) {
+    const struct {
+        float secondsPerSample;
+        std::uint32_t baudRate;
+        int waitMs;
+    } cases[] = {{1.0f / 3200, 115200, 5000},
+                 {1.0f / 800, 115200, 5000},
+                 {1.0f / 800, 9600, 16680},
+                 {1.0f / 800, 4800, 29521}};
+    for (const auto& c : cases)
+        EXPECT_EQ(packetWaitMs(c.secondsPerSample, c.baudRate), c.waitMs)
+            << c.secondsPerSample << " s, " << c.baudRate << " baud";
+}
+
 } // namespace

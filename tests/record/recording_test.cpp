@@ -301,6 +301,30 @@ TEST_F(RecordingTest, SplitAndMergedPacketsAreAllStored) {
     }
 }
 
+// A packet lost on the way, with others behind it or as the last one, ends the recording as
+// a damaged one does: the samples before it stay and nothing is stored past the hole.
+TEST_F(RecordingTest, ALostPacketEndsTheRecordingWithTheMessage) {
+    for (const std::uint32_t storedBefore : {1024u, 3072u}) {
+        SimulatorOptions options;
+        options.timeScale = 2; // a packet every 640 ms
+        connect(options);
+        choose(0, 0);
+        console->ui.sSpeedButton24->click();
+        recording().PacketWatchdog.SetInterval(1500); // for the last packet, shortened
+        ASSERT_TRUE(runUntil([&] { return recording().i_shift >= storedBefore; }, 5000));
+        instrument->simulator->setFault(FaultKind::Drop, {0, 1});
+        ASSERT_TRUE(runUntil([&] { return recording().Record_RUN == 0; }, 5000));
+        EXPECT_EQ(recording().i_shift, storedBefore);
+        EXPECT_EQ(valueOf(recording().RecordInstrumentData.PackNumber),
+                  storedBefore / PacketSamples - 1);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().text, "Communication error, please restart!");
+        EXPECT_TRUE(runUntil([&] { return instrument->count("record 1 5000 0 0") == 1; }));
+        EXPECT_TRUE(console->ui.sSpeedButton24->isEnabled());
+        console.reset();
+    }
+}
+
 // Dragging the plot moves the window, one sample per pixel, and the scroll bar with it.
 TEST_F(RecordingTest, DraggingThePlotMovesTheWindow) {
     start();
