@@ -248,6 +248,8 @@ void Simulator::sendAnswer(Frame frame, double now) {
         return;
     }
     log("answer " + hex(frame));
+    if (options_.answered)
+        options_.answered(frame);
     FaultOutcome outcome = faults_.apply(std::move(frame));
     if (outcome.vanish) {
         vanish(now);

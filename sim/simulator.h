@@ -31,6 +31,9 @@ struct SimulatorOptions {
     FaultShape faultShape;
     // Called from the simulator's thread with each event worth tracing.
     std::function<void(const std::string&)> trace;
+    // Called from the simulator's thread with each answer as the instrument gives it, before
+    // any fault strikes it.
+    std::function<void(const Frame&)> answered;
     // Called from the simulator's thread whenever the device (re)appears, with its path.
     std::function<void(const std::string&)> deviceReady;
 };

@@ -123,14 +123,14 @@ void Recording::awaitNextPacket() {
 }
 
 void Recording::takePacket(const RecordInstrumentDataType& packet) {
-    if (recording()) {
-        if (!followsLastPacket(packet.PackNumber)) {
+    if (!followsLastPacket(packet.PackNumber)) {
+        if (recording())
             linkFailed();
-            return;
-        }
-        lastPacket_ = packet.PackNumber;
-        awaitNextPacket();
+        return;
     }
+    lastPacket_ = packet.PackNumber;
+    if (recording())
+        awaitNextPacket();
     RecordInstrumentData = packet;
     if (!storePacket(*RecordData, i_shift, RecordInstrumentData))
         return;

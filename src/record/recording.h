@@ -72,8 +72,9 @@ private:
     bool followsLastPacket(std::uint32_t packetNumber) const;
     void awaitNextPacket();
 
-    // While a recording runs its packets come in order after its header: a packet lost on
-    // the way would leave a hole nobody sees, so it fails the link as a damaged one does.
+    // A recording's packets come in order after its header: one lost on the way would leave
+    // a hole nobody sees. While the recording runs that fails the link as a damaged answer
+    // does; packets still on their way after it ended are stored only in order as well.
     bool headerTaken_ = false;
     std::optional<std::uint32_t> lastPacket_;
 

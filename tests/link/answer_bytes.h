@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "link/crc.h"
@@ -20,5 +21,13 @@ inline Bytes withCrc(Bytes frame) {
 inline Bytes readAnswer(std::size_t payload, std::uint8_t fill = 0x5A) {
     Bytes frame{1, 3, std::uint8_t(payload & 0xFF)};
     frame.insert(frame.end(), payload, fill);
+    return withCrc(frame);
+}
+
+// A recording packet numbered `number`, its other payload bytes `fill`.
+inline Bytes packetAnswer(std::uint32_t number, std::uint8_t fill = 0x5A) {
+    Bytes frame = readAnswer(4104, fill);
+    frame.resize(frame.size() - 2);
+    std::memcpy(&frame[3], &number, sizeof number); // low byte first
     return withCrc(frame);
 }

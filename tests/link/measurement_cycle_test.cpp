@@ -193,11 +193,9 @@ TEST_F(MeasurementCycleTest, APacketBeyondTheRecordsCapacityIsDropped) {
     form.recording.Record_Length = RecordCapacity + PacketSamples;
     const std::uint32_t nearlyFull = RecordCapacity - PacketSamples + 1;
     // Numbered after the packets stored so far, as the next one from the instrument.
-    Bytes packet = readAnswer(sizeof(RecordInstrumentDataType), 1);
     const std::uint32_t next = form.recording.i_shift / PacketSamples;
-    std::memcpy(&packet[3], &next, sizeof next);
     form.recording.i_shift = nearlyFull;
-    form.Cycle.takeFrame(withCrc(Bytes(packet.begin(), packet.end() - 2)));
+    form.Cycle.takeFrame(packetAnswer(next, 1));
     EXPECT_EQ(valueOf(form.recording.RecordInstrumentData.PackNumber), next);
     EXPECT_EQ(form.recording.i_shift, nearlyFull);
     EXPECT_EQ(form.recording.Record_RUN, 1);

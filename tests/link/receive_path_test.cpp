@@ -134,9 +134,7 @@ TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {
     ASSERT_EQ(instrument.angles.size(), 1u);
     EXPECT_EQ(instrument.angles[0].data[3], 0x33);
     cycle.takeFrame(readAnswer(20, 0));
-    Bytes packet = readAnswer(4104, 0);
-    packet[3] = 6; // packet number, low byte first
-    cycle.takeFrame(withCrc(Bytes(packet.begin(), packet.end() - 2)));
+    cycle.takeFrame(packetAnswer(6, 0));
     EXPECT_EQ(recording.headers, 1);
     EXPECT_EQ(recording.packetNumbers, std::vector<std::uint32_t>{6});
     EXPECT_EQ(window.measurementRedraws, 0);

@@ -15,6 +15,7 @@
 
 #include "base/packed_value.h"
 #include "display/frame_record.h"
+#include "link/answer_bytes.h"
 #include "link/simulated_console.h"
 #include "record/record_file.h"
 #include "shell/frame_options.h"
@@ -321,6 +322,39 @@ TEST_F(RecordingTest, ALostPacketEndsTheRecordingWithTheMessage) {
         EXPECT_EQ(dialogs.shown().back().text, "Communication error, please restart!");
         EXPECT_TRUE(runUntil([&] { return instrument->count("record 1 5000 0 0") == 1; }));
         EXPECT_TRUE(console->ui.sSpeedButton24->isEnabled());
+        console.reset();
+    }
+}
+
+// Answers taken straight by the receive path, no instrument on the line: a recording of four
+// packets stores only those that follow its header in order, also when more come after it
+// ended.
+TEST_F(RecordingTest, OnlyPacketsInOrderAfterTheHeaderAreStored) {
+    const struct {
+        const char* name;
+        std::vector<int> answers; // packet numbers; -1 the header
+        std::uint32_t stored;
+        bool ended;
+        bool failed;
+    } cases[] = {
+        {"InOrder", {-1, 0, 1}, 2048, false, false},
+        {"WholeThenOneMore", {-1, 0, 1, 2, 3, 4}, 5120, true, false},
+        {"OneLost", {-1, 0, 1, 3}, 2048, true, true},
+        {"NoneStoredAfterAHole", {-1, 0, 2, 3}, 1024, true, true},
+        {"HeaderLost", {0, 1}, 0, true, true},
+        {"TheSameTwice", {-1, 0, 0}, 1024, true, true},
+    };
+    for (const auto& c : cases) {
+        writeSettings("");
+        TForm1& form = start();
+        recording().sSpeedButton24Click({0, 0, 0, 0}); // the button waits for a port
+        const std::size_t messages = dialogs.shown().size();
+        for (const int number : c.answers)
+            form.Cycle.takeFrame(number < 0 ? readAnswer(20, 1)
+                                            : packetAnswer(std::uint32_t(number), 1));
+        EXPECT_EQ(recording().i_shift, c.stored) << c.name;
+        EXPECT_EQ(recording().Record_RUN == 0, c.ended) << c.name;
+        EXPECT_EQ(dialogs.shown().size() > messages, c.failed) << c.name;
         console.reset();
     }
 }
