@@ -57,9 +57,7 @@ void TForm2::connectHandlers() {
         {ui.Button32, &TForm2::Button32Click}, {ui.Button33, &TForm2::Button33Click},
         {ui.Button34, &TForm2::Button34Click}, {ui.Button35, &TForm2::Button35Click}};
     for (const auto& [button, handler] : handlers)
-        connect(button, &QPushButton::clicked, this, [this, handler = handler] {
-            runReportingErrors([this, handler] { (this->*handler)(); });
-        });
+        connect(button, &QPushButton::clicked, this, reportingErrors(this, handler));
     for (QPushButton* preset :
          {ui.Button17, ui.Button18, ui.Button19, ui.Button20, ui.Button21, ui.Button22, ui.Button23,
           ui.Button24, ui.Button25, ui.Button26, ui.Button30})

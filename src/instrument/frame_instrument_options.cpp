@@ -92,18 +92,15 @@ TFrame_Instrument_Options::TFrame_Instrument_Options(Communication& link, Consol
 }
 
 void TFrame_Instrument_Options::connectHandlers() {
-    const auto guarded = [this](void (TFrame_Instrument_Options::*handler)()) {
-        return [this, handler] { runReportingErrors([this, handler] { (this->*handler)(); }); };
-    };
     connect(ui.sButton4, &QPushButton::clicked, this,
-            guarded(&TFrame_Instrument_Options::sButton4Click));
+            reportingErrors(this, &TFrame_Instrument_Options::sButton4Click));
     connect(ui.sButton5, &QPushButton::clicked, this,
-            guarded(&TFrame_Instrument_Options::sButton5Click));
+            reportingErrors(this, &TFrame_Instrument_Options::sButton5Click));
     connect(ui.sButton9, &QPushButton::clicked, this,
-            guarded(&TFrame_Instrument_Options::sButton9Click));
+            reportingErrors(this, &TFrame_Instrument_Options::sButton9Click));
     for (QComboBox* list : {ui.sComboBox10, ui.sComboBox7})
         connect(list, &QComboBox::activated, this,
-                guarded(&TFrame_Instrument_Options::sComboBox10Change));
+                reportingErrors(this, &TFrame_Instrument_Options::sComboBox10Change));
 }
 
 // Every edit with a key-down handler runs the key filter, and its validator holds whole

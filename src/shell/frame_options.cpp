@@ -38,18 +38,24 @@ TFrame_Options::TFrame_Options(TForm1& form, QWidget* parent)
     : QWidget(parent), Timer1(form.Supervision.UsbWatchdog), form_(form) {
     ui.setupUi(this);
     Timer1.SetOnTimer([this] { Timer1Timer(); });
-    const auto guarded = [this](void (TFrame_Options::*handler)()) {
-        return [this, handler] { runReportingErrors([this, handler] { (this->*handler)(); }); };
-    };
-    connect(ui.sButton1, &QPushButton::clicked, this, guarded(&TFrame_Options::sButton1Click));
-    connect(ui.sButton2, &QPushButton::clicked, this, guarded(&TFrame_Options::sButton2Click));
-    connect(ui.sButton3, &QPushButton::clicked, this, guarded(&TFrame_Options::sButton3Click));
-    connect(ui.sComboBox1, &QComboBox::activated, this, guarded(&TFrame_Options::sComboBox1Click));
-    connect(ui.sEdit1, &QLineEdit::textChanged, this, guarded(&TFrame_Options::sComboBox1Click));
-    connect(ui.sRadioGroup1, &RadioGroup::OnClick, this, guarded(&TFrame_Options::sComboBox1Click));
-    connect(ui.sComboBox2, &QComboBox::activated, this, guarded(&TFrame_Options::sComboBox2Change));
-    connect(ui.sComboBox3, &QComboBox::activated, this, guarded(&TFrame_Options::sComboBox2Change));
-    connect(ui.sComboBox4, &QComboBox::activated, this, guarded(&TFrame_Options::sComboBox4Change));
+    connect(ui.sButton1, &QPushButton::clicked, this,
+            reportingErrors(this, &TFrame_Options::sButton1Click));
+    connect(ui.sButton2, &QPushButton::clicked, this,
+            reportingErrors(this, &TFrame_Options::sButton2Click));
+    connect(ui.sButton3, &QPushButton::clicked, this,
+            reportingErrors(this, &TFrame_Options::sButton3Click));
+    connect(ui.sComboBox1, &QComboBox::activated, this,
+            reportingErrors(this, &TFrame_Options::sComboBox1Click));
+    connect(ui.sEdit1, &QLineEdit::textChanged, this,
+            reportingErrors(this, &TFrame_Options::sComboBox1Click));
+    connect(ui.sRadioGroup1, &RadioGroup::OnClick, this,
+            reportingErrors(this, &TFrame_Options::sComboBox1Click));
+    connect(ui.sComboBox2, &QComboBox::activated, this,
+            reportingErrors(this, &TFrame_Options::sComboBox2Change));
+    connect(ui.sComboBox3, &QComboBox::activated, this,
+            reportingErrors(this, &TFrame_Options::sComboBox2Change));
+    connect(ui.sComboBox4, &QComboBox::activated, this,
+            reportingErrors(this, &TFrame_Options::sComboBox4Change));
     ui.sEdit1->installEventFilter(this);
 }
 

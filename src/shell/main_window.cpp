@@ -167,9 +167,7 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton16, &TForm1::sSpeedButton16Click},
         {ui.sSpeedButton25, &TForm1::sSpeedButton25Click}};
     for (const auto& [button, handler] : measureButtons)
-        connect(button, &QToolButton::clicked, this, [this, handler = handler] {
-            runReportingErrors([this, handler] { (this->*handler)(); });
-        });
+        connect(button, &QToolButton::clicked, this, reportingErrors(this, handler));
     shownPage_ = ui.sPageControl2->currentIndex();
     connect(ui.sPageControl2, &QTabWidget::currentChanged, this, &TForm1::selectPage);
     ui.sPanel6->installEventFilter(this);
@@ -190,9 +188,7 @@ void TForm1::connectInstrumentPage() {
         {page.ui.sButton3, &TForm1::Frame_Instrument_OptionssButton3Click},
         {page.ui.sButton10, &TForm1::Frame_Instrument_OptionssButton10Click}};
     for (const auto& [button, handler] : buttons)
-        connect(button, &QPushButton::clicked, this, [this, handler = handler] {
-            runReportingErrors([this, handler] { (this->*handler)(); });
-        });
+        connect(button, &QPushButton::clicked, this, reportingErrors(this, handler));
     page.Timer1.SetOnTimer([this] { Frame_Instrument_OptionsTimer1Timer(); });
     page.Timer2.SetOnTimer([this] { Frame_Instrument_OptionsTimer2Timer(); });
 }
