@@ -2,12 +2,12 @@
 // console's writer against a printf-based writer of the same lines.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "record/record_csv.h"
+#include "recorded_wave.h"
 
 namespace {
 
@@ -15,18 +15,7 @@ const char* const CsvPath = "/tmp/voltrane-bench-record.csv";
 
 // 480 s of a distorted 50 Hz load at 3200 samples per second.
 std::unique_ptr<RecordDataType> longestRecording() {
-    auto record = std::make_unique<RecordDataType>();
-    record->Total_Record_quantity = 1'536'000;
-    record->Sampling_Rate = 1.0f / 3200;
-    record->U1Gene = 0.0213f;
-    record->I1Gene = 0.000517f;
-    for (std::uint32_t k = 0; k < record->Total_Record_quantity; ++k) {
-        const double phase = 2 * 3.14159265358979 * k / 64;
-        record->U1_Sampling[k] = std::int16_t(15000 * std::sin(phase) + 600 * std::sin(3 * phase));
-        record->I1_Sampling[k] =
-            std::int16_t(9000 * std::sin(phase - 0.4) + 2500 * std::sin(5 * phase));
-    }
-    return record;
+    return recordedWave(1'536'000, 0.0213f, 0.000517f);
 }
 
 void reportFileSize(benchmark::State& state) {

@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +18,7 @@
 #include "display/sampling_wave_view.h"
 #include "instrument.h"
 #include "record/record_file.h"
+#include "recorded_wave.h"
 
 namespace {
 
@@ -105,19 +105,9 @@ BENCHMARK(HarmonicView)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // A recording of the simulated instrument's distorted load, 3200 samples per second.
 std::unique_ptr<RecordDataType> recorded() {
-    auto record = std::make_unique<RecordDataType>();
-    record->Total_Record_quantity = 96'256;
-    record->Sampling_Rate = 1.0f / 3200;
-    record->U1Gene = 0.02f;
-    record->I1Gene = 0.0005f;
+    auto record = recordedWave(96'256, 0.02f, 0.0005f);
     record->Display_Number = 512;
     record->Point_Start = 40'000;
-    for (std::uint32_t k = 0; k < record->Total_Record_quantity; ++k) {
-        const double phase = 2 * 3.14159265358979 * k / 64;
-        record->U1_Sampling[k] = std::int16_t(15000 * std::sin(phase) + 600 * std::sin(3 * phase));
-        record->I1_Sampling[k] =
-            std::int16_t(9000 * std::sin(phase - 0.4) + 2500 * std::sin(5 * phase));
-    }
     return record;
 }
 
