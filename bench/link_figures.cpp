@@ -240,7 +240,7 @@ public:
                 simulator_.setFault(FaultKind::Vanish, {0, 1});
                 vanishAt += VanishEvery;
             }
-            noteReconnect(form.Cycle.tally().answersTaken);
+            noteReconnect(form.Comm1.PortOpen(), form.Cycle.tally().answersTaken);
             if (form.Sampling_Data.TestTime == lastTime)
                 continue;
             lastTime = form.Sampling_Data.TestTime;
@@ -381,12 +381,18 @@ private:
         runFor(300); // the stop's answer, and packets still on their way
     }
 
-    // The link is back once an answer is taken after the port returned.
-    void noteReconnect(std::uint64_t answersTaken) {
+    // After the port returned: the console has it open again, and the link is back once an
+    // answer is taken.
+    void noteReconnect(bool portOpen, std::uint64_t answersTaken) {
         if (returned_.exchange(false)) {
             answersAtReturn_ = answersTaken;
-            reconnecting_ = true;
-        } else if (reconnecting_ && answersTaken > answersAtReturn_) {
+            reopening_ = reconnecting_ = true;
+        }
+        if (reopening_ && portOpen) {
+            reopens_.push_back(secondsSince(returnedAt_));
+            reopening_ = false;
+        }
+        if (reconnecting_ && answersTaken > answersAtReturn_) {
             reconnects_.push_back(secondsSince(returnedAt_));
             reconnecting_ = false;
         }
@@ -401,18 +407,19 @@ private:
     }
 
     void reportReconnects() const {
-        if (reconnects_.empty()) {
-            std::printf("  the port never returned\n");
+        std::printf("  returns of the port: %zu\n", reopens_.size());
+        reportSpread("from the return to the port open again", reopens_);
+        reportSpread("from the return to the first answer taken", reconnects_);
+    }
+    static void reportSpread(const char* what, const std::vector<double>& seconds) {
+        if (seconds.empty())
             return;
-        }
-        const auto [shortest, longest] =
-            std::minmax_element(reconnects_.begin(), reconnects_.end());
+        const auto [shortest, longest] = std::minmax_element(seconds.begin(), seconds.end());
         double sum = 0;
-        for (const double seconds : reconnects_)
-            sum += seconds;
-        std::printf("  returns of the port: %zu; from the return to the first answer taken: "
-                    "shortest %.2f s, mean %.2f s, longest %.2f s\n",
-                    reconnects_.size(), *shortest, sum / double(reconnects_.size()), *longest);
+        for (const double value : seconds)
+            sum += value;
+        std::printf("  %s (%zu): shortest %.2f s, mean %.2f s, longest %.2f s\n", what,
+                    seconds.size(), *shortest, sum / double(seconds.size()), *longest);
     }
 
     ScriptedDialogs& dialogs_;
@@ -428,8 +435,10 @@ private:
     double longestWait_ = 0;
     double measureSeconds_ = 0;
     double residentAtStart_ = 0;
+    bool reopening_ = false;
     bool reconnecting_ = false;
     std::uint64_t answersAtReturn_ = 0;
+    std::vector<double> reopens_;
     std::vector<double> reconnects_;
 };
 } // namespace

@@ -76,7 +76,7 @@ void LinkSupervision::watchdogTick() {
         link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
                                     RegisterCount::KeepAlive);
     }
-    if (link_.UsbResetcount > ReopenAfterTicks) {
+    if (link_.UsbResetcount > ReopenAfterTicks || deviceAwaited_) {
         link_.UsbResetcount = 0;
         reopenUsbPort();
     }
@@ -93,6 +93,7 @@ void LinkSupervision::reopenUsbPort() {
             return false;
         }
     }();
+    deviceAwaited_ = !reopened;
     if (!reopened) {
         window_.setStatusText(0, window_.message(NotReconnected));
         return;

@@ -27,7 +27,8 @@ public:
     VclTimer UsbWatchdog;
     // Counts the ticks since the instrument was last heard: a keep-alive read after 5 of
     // them, and after 7 the port is closed and opened again if its device is there, which
-    // picks up an adapter that was unplugged and plugged in again.
+    // picks up an adapter that was unplugged and plugged in again. Once its device was not
+    // there, every tick tries again, so that the link is back as soon as the device is.
     void watchdogTick();
 
     // Before lengthy file work: keep-alive and watchdog off, the instrument told (register
@@ -69,5 +70,6 @@ private:
     ConsoleWindow& window_;
     PortSearch& search_;
     bool watchdogWasEnabled_ = false;
+    bool deviceAwaited_ = false;
     int pauseDepth_ = 0;
 };
