@@ -137,7 +137,7 @@ TEST_F(PortSearchTest, TheWatchdogReopensAUsbPortThatCameBack) {
 TEST_F(PortSearchTest, AfterAFailedReopenEachTickTriesAgain) {
     SimulatorOptions options = instrumentOn(Personality::Usb);
     options.linkPath = (folder / "instrument").string();
-    options.faultShape.vanishFor = 0.5;
+    options.faultShape.vanishFor = 1.5; // away well past the eight ticks below
     TracedSimulator vanishing(options);
     writeSettings("[Devices]\nCOM7=" + options.linkPath +
                   "\nCOM7_ID=" + std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n");
