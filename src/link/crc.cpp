@@ -16,13 +16,13 @@ constexpr std::array<std::uint16_t, 256> makeCrcTable() {
     return table;
 }
 
-constexpr auto crcTable = makeCrcTable();
-
 } // namespace
+
+constinit const std::array<std::uint16_t, 256> CrcTable = makeCrcTable();
 
 std::uint16_t GetCRC(const std::uint8_t* Data, std::int32_t Length) {
     std::uint16_t crc = 0xFFFF;
     for (std::int32_t i = 0; i < Length; ++i)
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ crcTable[(crc ^ Data[i]) & 0xFF]);
+        crc = crcStep(crc, Data[i]);
     return crc;
 }

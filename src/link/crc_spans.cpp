@@ -4,27 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace {
-
-constexpr std::array<std::uint16_t, 256> makeCrcTable() {
-    std::array<std::uint16_t, 256> table{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        auto crc = static_cast<std::uint16_t>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                            : static_cast<std::uint16_t>(crc >> 1);
-        table[byte] = crc;
-    }
-    return table;
-}
-
-constexpr auto CrcTable = makeCrcTable();
-
-std::uint16_t next(std::uint16_t crc, std::uint8_t byte) {
-    return static_cast<std::uint16_t>((crc >> 8) ^ CrcTable[(crc ^ byte) & 0xFF]);
-}
-
-} // namespace
+#include "link/crc.h"
 
 // The images of the sixteen unit registers under `length` zero bytes give the image of any
 // register, a byte at a time.
@@ -40,7 +20,7 @@ CrcShifts::CrcShifts(std::span<const std::size_t> lengths) {
     for (const std::size_t length : sorted) {
         for (; shifted < length; ++shifted)
             for (std::uint16_t& unit : units)
-                unit = next(unit, 0);
+                unit = crcStep(unit, 0);
         if (tableOfLength_.size() <= length)
             tableOfLength_.resize(length + 1, -1);
         tableOfLength_[length] = int(shifts_.size());
@@ -60,7 +40,7 @@ CrcShifts::CrcShifts(std::span<const std::size_t> lengths) {
 }
 
 void CrcSpans::push(std::uint8_t byte) {
-    registers_.push_back(next(registers_.back(), byte));
+    registers_.push_back(crcStep(registers_.back(), byte));
 }
 
 void CrcSpans::dropFront(std::size_t count) {
