@@ -69,11 +69,11 @@ std::vector<std::size_t> frame(const Bytes& bytes, std::size_t chunk, std::size_
         for (const auto& piece : framer.add(std::span(bytes).subspan(at, size)))
             if (piece.intact)
                 answers.push_back(piece.bytes.size());
-        for (const auto& piece : framer.settle(awaited, false))
+        for (const auto& piece : framer.settle(false))
             if (piece.intact)
                 answers.push_back(piece.bytes.size());
     }
-    for (const auto& piece : framer.settle(awaited, true))
+    for (const auto& piece : framer.settle(true))
         if (piece.intact)
             answers.push_back(piece.bytes.size());
     return answers;

@@ -1,10 +1,12 @@
 // Measured runs of the console's link against the simulated instrument, offscreen:
 // continuous measurement as an RS-485 instrument at 115200 and at 9600 baud, a soak with
-// every link fault at once over the USB personality, and the longest recording (480 s at
-// 3200 samples per second, time-scaled) with split and merged packets.
+// every link fault at once over the USB personality, recordings over a USB-serial bridge with
+// keep-alive answers among their packets, and the longest recording (480 s at 3200 samples
+// per second, time-scaled) with split and merged packets.
 //
 //   link_figures [soak cycles, default 500] [recording time scale, default 24]
 //                [recording length list index 0-6, default 6: 480 s]
+//                [recordings over the bridge, default 100]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -441,6 +443,108 @@ private:
     std::vector<double> reopens_;
     std::vector<double> reconnects_;
 };
+// 5 s recordings at 3200 samples per second (time-scaled) from an instrument on its USB port
+// behind a USB-serial bridge: every answer cut into pieces of any size with pauses of a few
+// milliseconds, a third merged with the next, and a keep-alive read due at every tick of the
+// polling cycle, so that its answers land among the header and the packets. Each recording
+// must be complete, and sample for sample what the instrument sent.
+class BridgeRecordings {
+public:
+    static constexpr double TimeScale = 8;
+    static constexpr int FiveSeconds = 0;
+
+    BridgeRecordings(const std::string& languages, ScriptedDialogs& dialogs)
+        : dialogs_(dialogs), simulator_(options()) {
+        simulator_.start();
+        console_ = std::make_unique<ConsoleRun>(simulator_, 7, languages, SimulatedUsbIdentity);
+        keepAliveDue_.callOnTimeout(
+            [this] { console_->form->Link.Communication_data.Task_flag[TaskKeepAlive] = true; });
+        keepAliveDue_.start(20);
+    }
+    ~BridgeRecordings() {
+        keepAliveDue_.stop();
+        console_.reset();
+        simulator_.stop();
+    }
+
+    void run(int recordings) {
+        QElapsedTimer run;
+        run.start();
+        for (int k = 0; k < recordings; ++k)
+            record();
+        std::printf("%d recordings of 5 s at 3200 samples/s, %g times faster, over a USB-serial "
+                    "bridge (every answer cut, a third merged, a keep-alive due at every tick), "
+                    "%.0f s:\n  %d complete and exact, %d complete with a sample differing, "
+                    "%d ended with \"Communication error, please restart!\", %d never ended\n"
+                    "  keep-alive reads answered during the recordings: %d; answers cut %u, "
+                    "merged %u; bytes dropped %llu\n",
+                    recordings, TimeScale, run.elapsed() / 1000.0, exact_, inexact_,
+                    endedWithMessage_, hanging_, keepAlives_.load(),
+                    simulator_.faultsStruck(FaultKind::Cut),
+                    simulator_.faultsStruck(FaultKind::Merge),
+                    static_cast<unsigned long long>(console_->form->Cycle.tally().bytesDropped));
+    }
+
+private:
+    SimulatorOptions options() {
+        SimulatorOptions options;
+        options.timeScale = TimeScale;
+        options.faults[std::size_t(FaultKind::Cut)] = {1, 0};
+        options.faults[std::size_t(FaultKind::Merge)] = {1.0 / 3, 0};
+        options.faultShape.mergeHoldLimit = 0.3;
+        options.answered = [this](const Frame& frame) { sent_.take(frame); };
+        options.trace = [this](const std::string& line) {
+            if (recording_ && line == "heard read 1 30001 2")
+                ++keepAlives_;
+        };
+        return options;
+    }
+
+    void record() {
+        TForm1& form = *console_->form;
+        Recording& recording = form.recording;
+        const std::size_t messages = dialogs_.shown().size();
+        QElapsedTimer run;
+        run.start();
+        recording_ = true;
+        recording.sSpeedButton24Click({0, 0, 2, FiveSeconds});
+        while (run.elapsed() < 30000 && recording.Record_RUN == 1)
+            runFor(10);
+        recording_ = false;
+        if (recording.Record_RUN == 1) {
+            ++hanging_;
+            recording.sSpeedButton25Click();
+        } else if (dialogs_.shown().size() > messages ||
+                   recording.i_shift != recording.Record_Length) {
+            ++endedWithMessage_;
+        } else if (storedAsSent(*recording.RecordData, recording.i_shift)) {
+            ++exact_;
+        } else {
+            ++inexact_;
+        }
+        runFor(100);
+    }
+
+    bool storedAsSent(const RecordDataType& record, std::uint32_t stored) const {
+        for (std::uint32_t from = 0; from < stored; from += PacketSamples)
+            if (!sent_.sentPacket(record, from, from / PacketSamples))
+                return false;
+        return true;
+    }
+
+    ScriptedDialogs& dialogs_;
+    SentAnswers sent_;
+    std::atomic<bool> recording_{false};
+    std::atomic<int> keepAlives_{0};
+    Simulator simulator_;
+    std::unique_ptr<ConsoleRun> console_;
+    QTimer keepAliveDue_;
+    int exact_ = 0;
+    int inexact_ = 0;
+    int endedWithMessage_ = 0;
+    int hanging_ = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -464,6 +568,8 @@ int main(int argc, char** argv) {
                     "longest cycle %.2f s\n",
                     r.decoded, r.seconds, r.seconds / r.decoded, r.longestGap);
     }
+    if (const int recordings = argc > 4 ? std::atoi(argv[4]) : 100; recordings > 0)
+        BridgeRecordings(languages, noMessageBoxes).run(recordings);
     if (soakCycles > 0) {
         Soak soak(languages, noMessageBoxes);
         soak.measure(soakCycles);

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, FaultKindCount> FaultNames{"drop",  "bad-crc", "split",
-                                                                  "merge", "garbage", "vanish"};
+constexpr std::array<std::string_view, FaultKindCount> FaultNames{
+    "drop", "bad-crc", "split", "merge", "garbage", "vanish", "cut"};
 
 } // namespace
 
@@ -82,6 +82,23 @@ std::vector<Piece> FaultInjector::split(std::vector<std::uint8_t> bytes) {
     return result;
 }
 
+// Cuts as a USB-serial bridge delivers: pieces of any size from one byte to the whole rest,
+// each after a pause of up to `cutPause`.
+std::vector<Piece> FaultInjector::cut(const std::vector<std::uint8_t>& bytes) {
+    std::vector<Piece> result;
+    for (std::size_t from = 0; from < bytes.size();) {
+        const std::size_t size =
+            std::uniform_int_distribution<std::size_t>(1, bytes.size() - from)(random_);
+        const double pause =
+            result.empty() ? 0
+                           : std::uniform_real_distribution<double>(0, shape_.cutPause)(random_);
+        result.push_back({pause, std::vector<std::uint8_t>(bytes.begin() + long(from),
+                                                           bytes.begin() + long(from + size))});
+        from += size;
+    }
+    return result;
+}
+
 FaultOutcome FaultInjector::apply(Frame answer) {
     FaultOutcome outcome;
     if (strikes(FaultKind::Vanish)) {
@@ -100,6 +117,8 @@ FaultOutcome FaultInjector::apply(Frame answer) {
     }
     if (strikes(FaultKind::Split) && answer.size() > 1)
         outcome.pieces = split(std::move(answer));
+    else if (strikes(FaultKind::Cut) && !answer.empty())
+        outcome.pieces = cut(answer);
     else
         outcome.pieces.push_back({0, std::move(answer)});
     outcome.hold = strikes(FaultKind::Merge);

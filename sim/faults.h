@@ -11,10 +11,10 @@
 
 // Link faults the simulator can inject into its answers, deterministically from a seed.
 
-enum class FaultKind { Drop, BadCrc, Split, Merge, Garbage, Vanish };
-inline constexpr std::size_t FaultKindCount = 6;
+enum class FaultKind { Drop, BadCrc, Split, Merge, Garbage, Vanish, Cut };
+inline constexpr std::size_t FaultKindCount = 7;
 
-// "drop", "bad-crc", "split", "merge", "garbage", "vanish".
+// "drop", "bad-crc", "split", "merge", "garbage", "vanish", "cut".
 std::string_view faultName(FaultKind kind);
 // Throws std::invalid_argument for an unknown name.
 FaultKind faultKindFromName(std::string_view name);
@@ -35,6 +35,7 @@ struct FaultShape {
     unsigned garbageBytes = 5;   // inserted before the answer
     double vanishFor = 1.0;      // seconds the device stays away
     double mergeHoldLimit = 2.0; // a held answer goes alone after this many seconds
+    double cutPause = 0.005;     // longest pause between the pieces of a cut answer, seconds
 };
 
 // One write of the answer: `bytes` go out `delay` seconds after the previous piece.
@@ -68,6 +69,7 @@ private:
     static std::size_t index(FaultKind kind) { return static_cast<std::size_t>(kind); }
     bool strikes(FaultKind kind);
     std::vector<Piece> split(std::vector<std::uint8_t> bytes);
+    std::vector<Piece> cut(const std::vector<std::uint8_t>& bytes);
 
     std::array<FaultRule, FaultKindCount> rules_{};
     std::array<unsigned, FaultKindCount> struck_{};

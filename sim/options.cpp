@@ -163,8 +163,9 @@ const std::vector<OptionEntry>& optionTable() {
          }},
         {"--fault", "KIND=WHEN",
          "inject a fault into answers; KIND is drop, bad-crc, split, merge (hold the answer\n"
-         "and send it together with the next), garbage (bytes before the answer) or vanish\n"
-         "(close the device instead of answering, come back later at the same link);\n"
+         "and send it together with the next), garbage (bytes before the answer), vanish\n"
+         "(close the device instead of answering, come back later at the same link) or cut\n"
+         "(pieces of any size, from one byte to the whole rest, apart by up to --cut-pause);\n"
          "WHEN is a probability 0-1 per answer or next:K for the next K answers; repeat\n"
          "for more kinds",
          [](SimulatorOptions& o, std::string_view option, std::string_view text) {
@@ -189,6 +190,17 @@ const std::vector<OptionEntry>& optionTable() {
         {"--merge-hold", "MS", "longest wait of a held answer for the next one (default 2000)",
          [](SimulatorOptions& o, std::string_view option, std::string_view text) {
              o.faultShape.mergeHoldLimit = millisecondsToSeconds(option, text);
+         }},
+        {"--cut-pause", "MS", "longest pause between the pieces of a cut answer (default 5)",
+         [](SimulatorOptions& o, std::string_view option, std::string_view text) {
+             o.faultShape.cutPause = millisecondsToSeconds(option, text);
+         }},
+        {"--usb-bridge", "",
+         "deliver as a USB-serial bridge may: every answer cut into pieces with pauses of a\n"
+         "few milliseconds, a third of them merged with the next answer in one write",
+         [](SimulatorOptions& o, std::string_view, std::string_view) {
+             o.faults[std::size_t(FaultKind::Cut)] = {1, 0};
+             o.faults[std::size_t(FaultKind::Merge)] = {1.0 / 3, 0};
          }},
         {"--trace", "", "print every request and answer on standard error",
          [](SimulatorOptions& o, std::string_view, std::string_view) {

@@ -31,7 +31,7 @@ Kind filled(Field Kind::*field, std::span<const std::uint8_t> data) {
     return answer;
 }
 
-Answer decodeRead(std::span<const std::uint8_t> frame) {
+Answer decodeRead(std::span<const std::uint8_t> frame, std::optional<std::uint16_t> firstRegister) {
     const auto data = dataOf(frame, ReadHeaderBytes);
     switch (frame.size()) {
     case AnswerLength::Settings:
@@ -47,8 +47,11 @@ Answer decodeRead(std::span<const std::uint8_t> frame) {
         answer.slave = frame[0];
         return answer;
     }
-    case AnswerLength::TwoRegisters:
-        return filled(&TwoRegisterAnswer::data, data);
+    case AnswerLength::TwoRegisters: {
+        TwoRegisterAnswer answer = filled(&TwoRegisterAnswer::data, data);
+        answer.firstRegister = firstRegister;
+        return answer;
+    }
     default:
         return OtherAnswer{};
     }
@@ -68,11 +71,12 @@ void MeasurementAnswer::applyTo(SamplingDataType& measurement) const {
     std::memcpy(&measurement, fields.data(), fields.size());
 }
 
-Answer decodeAnswer(std::span<const std::uint8_t> frame) {
+Answer decodeAnswer(std::span<const std::uint8_t> frame,
+                    std::optional<std::uint16_t> firstRegister) {
     if (frame.size() < 2)
         return OtherAnswer{};
     if (frame[1] == FunctionCode::Read)
-        return decodeRead(frame);
+        return decodeRead(frame, firstRegister);
     if (frame[1] == FunctionCode::WriteAcknowledge)
         return decodeAcknowledgement(frame);
     return OtherAnswer{};

@@ -40,9 +40,11 @@ struct OneRegisterAnswer {
     std::array<std::uint8_t, 2> data{};
 };
 
-// A read of two registers: a calibration value.
+// A read of two registers: a calibration value, or the keep-alive's answer; which one, the
+// register of the read it answers tells (none when no read awaited it).
 struct TwoRegisterAnswer {
     std::array<std::uint8_t, 4> data{};
+    std::optional<std::uint16_t> firstRegister;
 };
 
 // A write acknowledgement: the register written, from bytes 3 and 4, low byte first; none
@@ -59,5 +61,7 @@ using Answer =
                  OneRegisterAnswer, TwoRegisterAnswer, Acknowledgement, OtherAnswer>;
 
 // The answer an intact frame (address, function, data, CRC; as the framer gives it) holds.
-// Which answer a read is follows from its length alone.
-Answer decodeAnswer(std::span<const std::uint8_t> frame);
+// Which answer a read is follows from its length; `firstRegister` is the register of the
+// read it answers, where one awaited it.
+Answer decodeAnswer(std::span<const std::uint8_t> frame,
+                    std::optional<std::uint16_t> firstRegister = std::nullopt);

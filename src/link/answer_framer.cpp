@@ -28,8 +28,8 @@ acknowledgeLengths() {
 }
 constexpr auto AcknowledgeLengths = acknowledgeLengths();
 
-// Answer lengths awaited at once at most: the last read's and a recording packet.
-constexpr std::size_t MostAwaited = 4;
+// Answer lengths awaited at once at most: the reads on their way and a recording packet.
+constexpr std::size_t MostAwaited = 8;
 
 // No answer is shorter: address, function and CRC.
 constexpr std::size_t ShortestAnswer = 4;
@@ -191,23 +191,41 @@ std::vector<AnswerFramer::Piece> AnswerFramer::add(std::span<const std::uint8_t>
     return cutPending(true);
 }
 
-std::vector<AnswerFramer::Piece> AnswerFramer::settle(std::size_t expectedLength, bool lineQuiet) {
-    std::vector<Piece> pieces = lineQuiet ? cutPending(false) : std::vector<Piece>{};
-    if (pending_.empty())
-        return pieces;
-    const auto lengths = answerLengths(pending_.size() > 1 ? pending_[1] : 0);
-    const bool expectedArrived =
-        pending_.size() == expectedLength &&
-        std::find(lengths.begin(), lengths.end(), expectedLength) != lengths.end();
-    const bool tooShort = lineQuiet && pending_.size() < ShortestAnswer;
-    if (!tooShort && !expectedArrived)
-        return pieces;
-    pieces.push_back({pending_, false});
-    dropPending(pending_.size());
-    return pieces;
+// The longest awaited answer the pending bytes may begin; 0 when they begin no read answer.
+std::size_t AnswerFramer::longestAwaitedRead() const {
+    if (pending_.size() < 2 || pending_[1] != FunctionCode::Read)
+        return 0;
+    std::size_t longest = 0;
+    for (const std::size_t length : expected_)
+        if (std::find(ReadAnswerLengths.begin(), ReadAnswerLengths.end(), length) !=
+            ReadAnswerLengths.end())
+            longest = std::max(longest, length);
+    return longest;
 }
 
-Damage damageOf(std::span<const std::uint8_t> stretch) {
+std::vector<AnswerFramer::Piece> AnswerFramer::settle(bool lineQuiet) {
+    std::vector<Piece> pieces = lineQuiet ? cutPending(false) : std::vector<Piece>{};
+    for (;;) {
+        // Every awaited answer shorter than the pending bytes would have been taken, and a
+        // shorter answer is never held back for none: they are no answer.
+        std::size_t damaged = 0;
+        if (const std::size_t longest = longestAwaitedRead(); longest == pending_.size())
+            damaged = longest;
+        else if (lineQuiet && pending_.size() < ShortestAnswer)
+            damaged = pending_.size();
+        if (damaged == 0)
+            return pieces;
+        const auto end = pending_.begin() + std::ptrdiff_t(damaged);
+        pieces.push_back({std::vector<std::uint8_t>(pending_.begin(), end), false});
+        dropPending(damaged);
+        const auto rest = cutPending(!lineQuiet);
+        pieces.insert(pieces.end(), rest.begin(), rest.end());
+    }
+}
+
+// An intact answer from an asked slave is never given back damaged, so a whole answer with a
+// valid CRC here is another slave's.
+Damage AnswerFramer::damageOf(std::span<const std::uint8_t> stretch) const {
     if (stretch.size() < ShortestAnswer)
         return Damage::StrayBytes;
     const auto lengths = answerLengths(stretch[1]);
@@ -215,8 +233,9 @@ Damage damageOf(std::span<const std::uint8_t> stretch) {
         return Damage::StrayBytes;
     const std::size_t body = stretch.size() - 2;
     const std::uint16_t carried = std::uint16_t(stretch[body] | stretch[body + 1] << 8);
-    return GetCRC(stretch.data(), std::int32_t(body)) == carried ? Damage::OtherSlave
-                                                                 : Damage::BadCrc;
+    if (GetCRC(stretch.data(), std::int32_t(body)) != carried)
+        return Damage::BadCrc;
+    return fromAskedSlave(stretch[0]) ? Damage::StrayBytes : Damage::OtherSlave;
 }
 
 const char* damageName(Damage damage) {

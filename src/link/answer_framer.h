@@ -8,6 +8,10 @@
 
 #include "link/crc_spans.h"
 
+// Why bytes the framer gave back are no answer (AnswerFramer::damageOf).
+enum class Damage : std::uint8_t { OtherSlave, BadCrc, StrayBytes };
+inline constexpr std::size_t DamageKinds = 3;
+
 // Cuts the bytes read from the line into the instrument's answers. Answers that arrive
 // queued together are taken one by one, an answer still arriving waits for the rest, and
 // bytes that belong to no answer with a valid CRC are given back as damaged, so that an
@@ -26,23 +30,30 @@ public:
 
     void setAddresses(std::vector<std::uint8_t> addresses);
 
-    // The lengths of the read answers awaited (the answer to the last read, and a recording
-    // packet while a recording runs). An answer of one of them is preferred to a shorter one
-    // whose CRC matches by chance on its first bytes: the shorter one is taken only once
-    // the awaited length cannot be the frame (its bytes are there and the CRC fails, or the
-    // line has gone quiet before they came).
+    // The lengths of the read answers awaited: those of the reads sent and not answered yet,
+    // and a recording packet while a recording runs. An answer of one of them is preferred
+    // to a shorter one whose CRC matches by chance on its first bytes: the shorter one is
+    // taken only once no awaited length can be the frame (its bytes are there and the CRC
+    // fails, another answer begins before it could end, or the line has gone quiet).
     void expect(std::vector<std::size_t> lengths) { expected_ = std::move(lengths); }
 
     // Adds bytes from the line and returns the answers and damaged stretches they complete,
     // in the order they came.
     std::vector<Piece> add(std::span<const std::uint8_t> bytes);
 
-    // Once the line has gone quiet, answers held back for an awaited longer one are taken.
-    // What is left over then is given back damaged when it has exactly the length of the
-    // answer expected (`expectedLength`) and is still no answer, or, once the line has gone
-    // quiet, when it is shorter than any answer. Anything else may be an answer still
-    // arriving, and waits for its rest or for the next answer to show where it ends.
-    std::vector<Piece> settle(std::size_t expectedLength, bool lineQuiet);
+    // Once the line has gone quiet, answers held back for an awaited longer one are taken,
+    // and what is left over is given back damaged when it is shorter than any answer.
+    // Whether the line is quiet or not, pending read bytes as long as the longest answer
+    // awaited that are still no answer are given back damaged (that many of them), as no
+    // awaited answer can be arriving in them. Anything else may be an answer still
+    // arriving, and waits for its rest or for the next answer to show where it ends. An
+    // answer from an asked slave is never given back damaged.
+    std::vector<Piece> settle(bool lineQuiet);
+
+    // Why a damaged stretch this framer gave back is no answer, as far as its bytes tell: a
+    // whole answer with a valid CRC from a slave that was not asked, an answer's length with
+    // a CRC that fails, or bytes of no answer at all (noise, the rest of a broken answer).
+    Damage damageOf(std::span<const std::uint8_t> stretch) const;
 
     std::size_t pending() const { return pending_.size(); }
 
@@ -54,6 +65,7 @@ private:
     };
 
     Cut cutAt(std::size_t start, bool mayWait) const;
+    std::size_t longestAwaitedRead() const;
     std::vector<Piece> cutPending(bool mayWait);
     bool fromAskedSlave(std::uint8_t address) const;
     void noteAnswersEndingAt(std::size_t end);
@@ -74,10 +86,5 @@ private:
 // the instrument does not answer with.
 std::span<const std::size_t> answerLengths(std::uint8_t function);
 
-// Why a damaged stretch the framer gave back is no answer, as far as its bytes tell: a whole
-// answer from a slave that was not asked, an answer's length with a CRC that fails, or
-// bytes of no answer at all (noise, the rest of a broken answer).
-enum class Damage : std::uint8_t { OtherSlave, BadCrc, StrayBytes };
-inline constexpr std::size_t DamageKinds = 3;
-Damage damageOf(std::span<const std::uint8_t> stretch);
+// The link trace's words for a damage: "answer from another slave", "CRC failed", "stray bytes".
 const char* damageName(Damage damage);

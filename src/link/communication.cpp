@@ -17,6 +17,7 @@ std::int32_t Communication::ReadInstrumentCommand(std::uint8_t Address, std::uin
     if (!Comm1.PortOpen())
         return PortClosed;
     Communication_data.MaxRxByte = readAnswerLength(Length);
+    awaited_.asked(DataAddress, std::size_t(readAnswerLength(Length)));
     return send(buildReadRequest(SentBuff, Address, DataAddress, Length));
 }
 
@@ -28,6 +29,9 @@ std::int32_t Communication::ReadInstrumentRecdorCommand(std::uint8_t Address,
     if (!Comm1.PortOpen())
         return PortClosed;
     Communication_data.MaxRxByte = recordAnswerLength(Length);
+    // A recording is answered by its header, then its packets; a stop is not answered.
+    if (Length > 0)
+        awaited_.asked(DataAddress, AnswerLength::RecordingHeader);
     return send(buildRecordRequest(SentBuff, Address, DataAddress, Sampling_Points_Per_Cycle,
                                    Length, V_RANGE, I_RANGE));
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "link/awaited_answers.h"
 #include "link/communication_data.h"
 #include "link/port_discovery.h"
 #include "link/register_map.h"
@@ -19,7 +20,7 @@ public:
     explicit Communication(TComm& port) : Comm1(port) {}
 
     // Each returns -1 when the frame went to an open port, 0 (sending nothing and leaving
-    // SentBuff and MaxRxByte as they were) when the port is closed.
+    // SentBuff, MaxRxByte and the awaited answers as they were) when the port is closed.
     std::int32_t ReadInstrumentCommand(std::uint8_t Address, std::uint16_t DataAddress,
                                        std::uint16_t Length);
     std::int32_t ReadInstrumentRecdorCommand(std::uint8_t Address, std::uint16_t DataAddress,
@@ -30,10 +31,10 @@ public:
     std::int32_t WriteInstrumentBlockByte(std::uint8_t Address, std::uint16_t DataAddress,
                                           std::span<const std::uint8_t> Data);
 
-    // The first register of the last request sent (bytes 2-3, high byte first).
-    std::uint16_t lastRequestRegister() const {
-        return std::uint16_t(SentBuff[2] << 8 | SentBuff[3]);
-    }
+    // The reads sent whose answers have not come yet: each read and each recording request
+    // sent adds its own, the receive path takes them as their answers come.
+    AwaitedAnswers& awaitedAnswers() { return awaited_; }
+    const AwaitedAnswers& awaitedAnswers() const { return awaited_; }
 
     TComm& Comm1;
     SendBuffer SentBuff{};
@@ -50,4 +51,6 @@ public:
 
 private:
     std::int32_t send(std::size_t length);
+
+    AwaitedAnswers awaited_;
 };

@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <utility>
 #include <variant>
 
 #include "base/date_time.h"
@@ -10,6 +11,7 @@
 #include "link/recording_sink.h"
 #include "serial/comm.h"
 #include "serial/link_logging.h"
+#include "vcl/error_boundary.h"
 
 namespace {
 
@@ -45,13 +47,14 @@ PollingCycle::PollingCycle(Communication& link, ConsoleWindow& window,
     Continuous_Read_Timer.SetInterval(ReadInterval);
     ReReadTimer.SetEnabled(false);
     ReReadTimer.SetInterval(AnswerWatchdogInterval);
+    QuietLineTimer.SetEnabled(false);
+    QuietLineTimer.SetInterval(QuietLineInterval);
+    QuietLineTimer.SetOnTimer([this] { runReportingErrors([this] { lineWentQuiet(); }); });
 }
 
 // Every event takes what is queued and cuts it into answers: each whole answer is decoded
 // once, as soon as it is complete, and damaged bytes count as a failed check. An answer
-// still arriving waits for the next event; once two events in a row have seen the same
-// number of bytes queued the line is quiet, and what cannot be an answer any more is
-// given up.
+// still arriving waits for the next event, or for the line to go quiet.
 void PollingCycle::Comm1ReceiveData() {
     TComm& port = link_.Comm1;
     CommunicationType& cycle = link_.Communication_data;
@@ -59,25 +62,35 @@ void PollingCycle::Comm1ReceiveData() {
         link_.UsbConnCounter = link_.UsbResetcount = 0;
     if (const unsigned long wait = receiveWaitMs(port.BaudRate()); wait > 0)
         QThread::msleep(wait);
-    const auto count = static_cast<std::int32_t>(port.DataCount2());
-    const bool lineQuiet = count == cycle.Old_Comm1_DataCount;
-    cycle.Old_Comm1_DataCount = count;
-    const std::uint32_t queued = port.ReadInDataCount();
-    const std::uint8_t* bytes = nullptr;
-    const std::uint32_t last = port.ReadInputByte(bytes);
-    const bool fresh = queued > 0;
-    const std::int32_t awaited = cycle.MaxRxByte; // a copy: the record is packed
-    const std::size_t expected = std::size_t(std::max(awaited, 0));
+    cycle.Old_Comm1_DataCount = static_cast<std::int32_t>(port.DataCount2());
+    frame(port.takeInput(), false);
+    QuietLineTimer.SetEnabled(false);
+    QuietLineTimer.SetEnabled(framer_.pending() > 0);
+}
+
+void PollingCycle::lineWentQuiet() {
+    QuietLineTimer.SetEnabled(false);
+    if (link_.Comm1.ReadInDataCount() == 0)
+        frame({}, true);
+}
+
+// The lengths of the read answers awaited now: the reads not answered yet, and a packet
+// while a recording runs.
+std::vector<std::size_t> PollingCycle::awaitedLengths() const {
+    std::vector<std::size_t> lengths = link_.awaitedAnswers().lengths();
+    if (recording_.recording())
+        lengths.push_back(AnswerLength::RecordingPacket);
+    return lengths;
+}
+
+void PollingCycle::frame(std::span<const std::uint8_t> bytes, bool lineQuiet) {
     framer_.setAddresses({link_.InstrumentAddress, BroadcastAddress});
-    framer_.expect(recording_.recording()
-                       ? std::vector<std::size_t>{expected, AnswerLength::RecordingPacket}
-                       : std::vector<std::size_t>{expected});
-    auto pieces = framer_.add(fresh ? std::span(bytes, std::size_t(last) + 1)
-                                    : std::span<const std::uint8_t>());
-    const auto settled = framer_.settle(expected, lineQuiet);
+    framer_.expect(awaitedLengths());
+    auto pieces = framer_.add(bytes);
+    const auto settled = framer_.settle(lineQuiet);
     pieces.insert(pieces.end(), settled.begin(), settled.end());
     if (!recording_.recording() && framer_.pending() > 0) {
-        window_.setProgressMaximum(cycle.MaxRxByte);
+        window_.setProgressMaximum(link_.Communication_data.MaxRxByte);
         window_.setProgress(int(framer_.pending()));
     }
     for (const AnswerFramer::Piece& piece : pieces) {
@@ -89,30 +102,31 @@ void PollingCycle::Comm1ReceiveData() {
 }
 
 void PollingCycle::discardInput() {
-    const std::uint8_t* dropped = nullptr;
-    link_.Comm1.ReadInputByte(dropped);
+    link_.Comm1.takeInput();
     framer_ = AnswerFramer({});
+    QuietLineTimer.SetEnabled(false);
 }
 
 void PollingCycle::dropDamaged(std::span<const std::uint8_t> stretch) {
-    const Damage damage = damageOf(stretch);
+    framer_.setAddresses({link_.InstrumentAddress, BroadcastAddress});
+    const Damage damage = framer_.damageOf(stretch);
     ++tally_.stretchesDropped[static_cast<std::size_t>(damage)];
     tally_.bytesDropped += stretch.size();
     qCDebug(lcLink) << "dropped" << stretch.size() << "bytes:" << damageName(damage);
-    answerFailed();
-}
-
-void PollingCycle::answerFailed() {
     Continuous_Read_Timer.SetEnabled(true);
     link_.Communication_data.CRC_Equal_flag = false;
     if (recording_.recording())
-        recording_.linkFailed();
+        recording_.linkFailed(damageName(damage));
 }
 
 void PollingCycle::takeFrame(std::span<const std::uint8_t> frame) {
     ++tally_.answersTaken;
     link_.Communication_data.CRC_Equal_flag = true;
-    std::visit([this](const auto& answer) { take(answer); }, decodeAnswer(frame));
+    std::optional<std::uint16_t> firstRegister;
+    if (frame[1] == FunctionCode::Read)
+        if (const auto read = link_.awaitedAnswers().answered(frame.size()))
+            firstRegister = read->firstRegister;
+    std::visit([this](const auto& answer) { take(answer); }, decodeAnswer(frame, firstRegister));
     Continuous_Read_Timer.SetEnabled(true);
 }
 
@@ -126,6 +140,7 @@ void PollingCycle::take(const MeasurementAnswer& answer) {
     window_.redrawMeasurement();
     window_.setStatusText(3, window_.message(MeasurementTaken));
     ReReadTimer.SetEnabled(false);
+    answerLost_ = false;
 }
 
 void PollingCycle::take(const RecordingHeaderAnswer& answer) {
@@ -143,7 +158,7 @@ void PollingCycle::take(const OneRegisterAnswer& answer) {
 // Only the read of the stored phase correction is answered with two registers that mean
 // something here; the keep-alive's answer is ignored.
 void PollingCycle::take(const TwoRegisterAnswer& answer) {
-    if (link_.lastRequestRegister() == Register::AngleCalibration)
+    if (answer.firstRegister == Register::AngleCalibration)
         instrument_.takeStoredAngle(answer);
 }
 
@@ -167,7 +182,9 @@ void PollingCycle::Continuous_Read_TimerTimer() {
     Continuous_Read_Timer.SetEnabled(false);
     cycle.commBusy = true;
     const std::uint8_t address = link_.InstrumentAddress;
-    if (!cycle.CRC_Equal_flag) {
+    // The watchdog's repeat is not called off by another answer (a keep-alive's) taken
+    // between its tick and this one.
+    if (!cycle.CRC_Equal_flag || std::exchange(answerLost_, false)) {
         if (cycle.Communication_Pointer == PointerMeasurement) {
             link_.ReadInstrumentCommand(address, Register::Measurement, RegisterCount::Measurement);
             cycle.commBusy = false;
@@ -221,6 +238,7 @@ void PollingCycle::sendQueuedCommands() {
 void PollingCycle::ReReadTimerTimer() {
     ++tally_.readsRepeated;
     link_.Communication_data.CRC_Equal_flag = false;
+    answerLost_ = true;
     Continuous_Read_Timer.SetEnabled(true);
 }
 
@@ -244,6 +262,7 @@ void PollingCycle::stopMeasurement() {
     setMeasurementStartEnabled(true);
     window_.setButtonEnabled(ConsoleButton::StopMeasurement, false);
     ReReadTimer.SetEnabled(false);
+    answerLost_ = false;
 }
 
 void PollingCycle::sendIntegrationCommand(IntegrationCommand command, TaskFlag pending,

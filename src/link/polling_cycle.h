@@ -29,13 +29,17 @@ struct LinkTally {
 };
 
 // The receive path and the polling cycle: the serial component's receive event cuts the
-// queued bytes into answers, decodes each and applies it (the measurement shown, the
-// settings image, the recording's header and packets, acknowledgements); the cycle's
-// timers send the next read or command, and repeat a read whose answer is lost.
+// queued bytes into answers, matches each to the read it answers, decodes it and applies it
+// (the measurement shown, the settings image, the recording's header and packets,
+// acknowledgements); the cycle's timers send the next read or command, and repeat a read
+// whose answer is lost.
 class PollingCycle {
 public:
     static constexpr int ReadInterval = 200;
     static constexpr int AnswerWatchdogInterval = 2000;
+    // The line counts as quiet once it has brought nothing for this long: three ticks of the
+    // serial component, so an answer arriving in pieces with shorter pauses is never cut.
+    static constexpr int QuietLineInterval = 300;
 
     PollingCycle(Communication& link, ConsoleWindow& window, SamplingDataType& measurement,
                  InstrumentSink& instrument, RecordingSink& recording);
@@ -47,6 +51,13 @@ public:
     void Comm1ReceiveData();
     void Continuous_Read_TimerTimer();
     void ReReadTimerTimer();
+
+    // Runs lineWentQuiet once QuietLineInterval has passed after a receive event that left
+    // bytes waiting for their rest; bound to it here.
+    VclTimer QuietLineTimer;
+    // The line has gone quiet: an answer held back for a longer awaited one is taken, and
+    // bytes too few for any answer are dropped. Bytes queued meanwhile wait for their event.
+    void lineWentQuiet();
 
     // An intact answer, as the framer gives it, and a damaged stretch of bytes: counted,
     // dropped and failing the check.
@@ -66,7 +77,6 @@ public:
                                 CommunicationPointer pointer);
 
 private:
-    void answerFailed();
     void take(const SettingsAnswer& answer);
     void take(const MeasurementAnswer& answer);
     void take(const RecordingHeaderAnswer& answer);
@@ -78,6 +88,8 @@ private:
     template <typename Unused>
     void take(const Unused&) {}
 
+    void frame(std::span<const std::uint8_t> bytes, bool lineQuiet);
+    std::vector<std::size_t> awaitedLengths() const;
     void setMeasurementStartEnabled(bool enabled);
     void sendQueuedCommands();
 
@@ -88,4 +100,6 @@ private:
     RecordingSink& recording_;
     AnswerFramer framer_{{}};
     LinkTally tally_;
+    // The answer watchdog has fired since the last measurement answer.
+    bool answerLost_ = false;
 };

@@ -13,6 +13,7 @@
 #include "record/recording_plan.h"
 #include "record/recording_store.h"
 #include "serial/comm.h"
+#include "serial/link_logging.h"
 #include "vcl/background_work.h"
 #include "vcl/dialogs.h"
 
@@ -48,7 +49,7 @@ Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision
     PacketWatchdog.SetEnabled(false);
     PacketWatchdog.SetOnTimer([this] {
         if (recording())
-            linkFailed();
+            linkFailed("no packet within the packet watchdog's time");
     });
 }
 
@@ -94,7 +95,8 @@ void Recording::sSpeedButton25Click() {
     cycle_.stopMeasurement();
 }
 
-void Recording::linkFailed() {
+void Recording::linkFailed(const char* reason) {
+    qCDebug(lcLink) << "recording ended after" << i_shift << "samples:" << reason;
     sSpeedButton25Click();
     showInformation(QStringLiteral("Communication error, please restart!"));
 }
@@ -125,7 +127,7 @@ void Recording::awaitNextPacket() {
 void Recording::takePacket(const RecordInstrumentDataType& packet) {
     if (!followsLastPacket(packet.PackNumber)) {
         if (recording())
-            linkFailed();
+            linkFailed(headerTaken_ ? "a packet out of order" : "a packet before the header");
         return;
     }
     lastPacket_ = packet.PackNumber;

@@ -65,7 +65,8 @@ public:
     bool recording() const override { return Record_RUN == 1; }
     void takeHeader(const RecordHeaderType& header) override;
     void takePacket(const RecordInstrumentDataType& packet) override;
-    void linkFailed() override;
+    // Stops the recording and says so; the reason goes to the link trace.
+    void linkFailed(const char* reason) override;
 
 private:
     void completed();

@@ -173,6 +173,12 @@ std::uint32_t TComm::ReadInputByte(const std::uint8_t*& AP) {
     return static_cast<std::uint32_t>(FInputByteData.size()) - 1;
 }
 
+std::span<const std::uint8_t> TComm::takeInput() {
+    if (ReadProcess() == 0)
+        return {};
+    return FInputByteData;
+}
+
 QString TComm::ReadInputData() {
     ReadProcess();
     return FInputData;
@@ -232,12 +238,12 @@ void TComm::ProcTimer() {
     processMessages();
 }
 
-void TComm::ReadProcess() {
+std::size_t TComm::ReadProcess() {
     if (!hComm)
-        return;
+        return 0;
     const std::uint32_t queued = ClearCommError();
     if (queued == 0)
-        return;
+        return 0;
     // A backlog beyond the read buffer is taken a buffer at a time; the rest stays queued
     // for the next read, so a burst of recording packets is never thrown away.
     const std::size_t wanted = std::min<std::size_t>(
@@ -245,6 +251,7 @@ void TComm::ReadProcess() {
     const std::size_t count = hComm->read(std::span(szInputBuffer).first(wanted));
     if (count > 0)
         KeepRead(count);
+    return count;
 }
 
 void TComm::KeepRead(std::size_t count) {

@@ -114,6 +114,9 @@ public:
     // last read and returns the index of the last one: the count minus one, 0xFFFFFFFF while
     // nothing has been read. A closed port or an empty queue leave the last read as it was.
     std::uint32_t ReadInputByte(const std::uint8_t*& AP);
+    // Reads like ReadInputByte and gives the bytes of this read alone: none when nothing was
+    // read, never those of an earlier read. They stay valid until the next read.
+    std::span<const std::uint8_t> takeInput();
     // Reads like ReadInputByte and returns the last read as Latin-1 text up to its
     // first zero byte.
     QString ReadInputData();
@@ -130,7 +133,8 @@ private:
     friend class CommPollControl; // lets a test stop CommTimer and run the ticks itself
 
     void ProcTimer();
-    void ReadProcess();
+    // Reads what is queued into the last read; gives the count read, 0 leaving it as it was.
+    std::size_t ReadProcess();
     void KeepRead(std::size_t count);
     std::uint32_t ClearCommError();
     void SetCommState();

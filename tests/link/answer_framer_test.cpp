@@ -26,10 +26,11 @@ Bytes damaged(Bytes frame) {
 // What a framer gives back for a sequence of reads: "answer N" or "damaged N" per piece.
 std::vector<std::string> framed(const std::vector<Bytes>& reads, std::size_t expected = 2153) {
     AnswerFramer framer({1, 0});
+    framer.expect({expected});
     std::vector<std::string> result;
     for (const Bytes& read : reads) {
         auto pieces = framer.add(read);
-        const auto settled = framer.settle(expected, true);
+        const auto settled = framer.settle(true);
         pieces.insert(pieces.end(), settled.begin(), settled.end());
         for (const auto& piece : pieces)
             result.push_back((piece.intact ? "answer " : "damaged ") +
@@ -97,7 +98,8 @@ TEST(AnswerFramer, EachDamagedStretchTellsItsCause) {
         Damage cause;
     } cases[] = {
         {damaged(readAnswer(2148)), Damage::BadCrc},
-        {damaged(acknowledge(36)), Damage::BadCrc},
+        // An acknowledgement's length is the instrument's: the next answer shows its end.
+        {joined({damaged(acknowledge(36)), readAnswer(2)}), Damage::BadCrc},
         {foreign, Damage::OtherSlave},
         {withCrc({5, 9, 1, 36, 0}), Damage::OtherSlave},
         {Bytes{0xFF, 0x00, 0x13, 0x01, 0x77}, Damage::StrayBytes},
@@ -109,12 +111,13 @@ TEST(AnswerFramer, EachDamagedStretchTellsItsCause) {
     };
     for (const auto& c : cases) {
         AnswerFramer framer({1, 0});
+        framer.expect({c.bytes.size()});
         auto pieces = framer.add(c.bytes);
-        const auto settled = framer.settle(c.bytes.size(), true);
+        const auto settled = framer.settle(true);
         pieces.insert(pieces.end(), settled.begin(), settled.end());
         std::erase_if(pieces, [](const AnswerFramer::Piece& piece) { return piece.intact; });
         ASSERT_EQ(pieces.size(), 1u) << c.bytes.size() << " bytes";
-        EXPECT_EQ(damageOf(pieces[0].bytes), c.cause)
+        EXPECT_EQ(framer.damageOf(pieces[0].bytes), c.cause)
             << damageName(c.cause) << ", " << c.bytes.size() << " bytes";
     }
 }
@@ -127,9 +130,10 @@ TEST(AnswerFramer, AShortAnswerWaitsUntilTheNextAnswerShowsItsEnd) {
 
 TEST(AnswerFramer, TheFirstBytesOfAnAnswerAreKeptWhileTheLineIsBusy) {
     AnswerFramer framer({1, 0});
+    framer.expect({2153});
     const Bytes answer = readAnswer(2148);
     EXPECT_TRUE(framer.add(std::span(answer).first(2)).empty());
-    EXPECT_TRUE(framer.settle(2153, false).empty());
+    EXPECT_TRUE(framer.settle(false).empty());
     const auto pieces = framer.add(std::span(answer).subspan(2));
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_TRUE(pieces[0].intact);
@@ -163,7 +167,7 @@ Strings framedAwaiting(const std::vector<Bytes>& reads, std::vector<std::size_t>
         const auto taken = framer.add(read);
         pieces.insert(pieces.end(), taken.begin(), taken.end());
     }
-    const auto settled = framer.settle(0, true);
+    const auto settled = framer.settle(true);
     pieces.insert(pieces.end(), settled.begin(), settled.end());
     Strings result;
     for (const auto& piece : pieces)
@@ -200,6 +204,35 @@ TEST(AnswerFramer, AShorterAnswerIsTakenOnceTheAwaitedOneCannotBeTheFrame) {
     // A recording header while packets are awaited.
     EXPECT_EQ(framedAwaiting({readAnswer(20), readAnswer(4104)}, {25, 4109}),
               (Strings{"answer 25", "answer 4109"}));
+}
+
+// While a recording runs, the keep-alive's answer and the first bytes of a packet both have
+// an awaited length shorter than the packet: neither is given back damaged while the line is
+// busy, and each is taken once the bytes show what it is.
+TEST(AnswerFramer, BytesAwaitedBesideAPacketWaitWhileTheLineIsBusy) {
+    const Bytes keepAlive = readAnswer(4);
+    const Bytes packet = packetAnswer(0);
+    const auto busy = [](const std::vector<Bytes>& reads) {
+        AnswerFramer framer({1, 0});
+        framer.expect({9, 4109});
+        Strings result;
+        for (const Bytes& read : reads) {
+            auto pieces = framer.add(read);
+            const auto settled = framer.settle(false);
+            pieces.insert(pieces.end(), settled.begin(), settled.end());
+            for (const auto& piece : pieces)
+                result.push_back((piece.intact ? "answer " : "damaged ") +
+                                 std::to_string(piece.bytes.size()));
+        }
+        return result;
+    };
+    EXPECT_EQ(busy({keepAlive, packet}), (Strings{"answer 9", "answer 4109"}));
+    EXPECT_EQ(
+        busy({Bytes(packet.begin(), packet.begin() + 9), Bytes(packet.begin() + 9, packet.end())}),
+        Strings{"answer 4109"});
+    EXPECT_EQ(busy({keepAlive, Bytes(packet.begin(), packet.begin() + 9),
+                    Bytes(packet.begin() + 9, packet.end())}),
+              (Strings{"answer 9", "answer 4109"}));
 }
 
 // An acknowledgement is no read: the length of an awaited read does not hold it back.

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/date_time.h"
@@ -82,12 +84,12 @@ public:
     void takePacket(const RecordInstrumentDataType& packet) override {
         packetNumbers.push_back(packet.PackNumber);
     }
-    void linkFailed() override { ++failures; }
+    void linkFailed(const char* reason) override { failures.push_back(reason); }
 
     bool running = false;
     int headers = 0;
     std::vector<std::uint32_t> packetNumbers;
-    int failures = 0;
+    std::vector<std::string> failures;
 };
 
 class ReceivePathTest : public testing::Test {
@@ -125,11 +127,10 @@ TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {
     cycle.takeFrame(readAnswer(2, 0x01));
     ASSERT_EQ(instrument.oneRegister.size(), 1u);
     EXPECT_EQ(instrument.oneRegister[0].slave, 1);
-    // Two registers mean the stored phase correction only after its read.
+    // Two registers mean the stored phase correction only as the answer to its read.
     cycle.takeFrame(readAnswer(4, 0x33));
     EXPECT_TRUE(instrument.angles.empty());
-    link.SentBuff[2] = 2116 >> 8;
-    link.SentBuff[3] = 2116 & 0xFF;
+    link.awaitedAnswers().asked(2116, 9);
     cycle.takeFrame(readAnswer(4, 0x33));
     ASSERT_EQ(instrument.angles.size(), 1u);
     EXPECT_EQ(instrument.angles[0].data[3], 0x33);
@@ -159,7 +160,7 @@ TEST_F(ReceivePathTest, DamagedBytesFailTheCheckAndStopARecording) {
         EXPECT_FALSE(valueOf(link.Communication_data.CRC_Equal_flag));
         EXPECT_TRUE(cycle.Continuous_Read_Timer.Enabled());
     }
-    EXPECT_EQ(recording.failures, 1);
+    EXPECT_EQ(recording.failures, std::vector<std::string>{"stray bytes"});
 }
 
 // What the line brought is counted: answers taken, stretches dropped by cause with their
@@ -193,6 +194,198 @@ TEST_F(ReceivePathTest, StartAndStopSetTheButtons) {
     EXPECT_TRUE(window.buttons[ConsoleButton::SingleMeasurement]);
     EXPECT_FALSE(window.buttons[ConsoleButton::StopMeasurement]);
     EXPECT_FALSE(cycle.ReReadTimer.Enabled());
+}
+
+// The receive path on an open port, fed by the line's other end: what the instrument writes
+// arrives in the reads a test chooses, each taken by a receive event.
+class ReceivedStreamTest : public ReceivePathTest {
+protected:
+    void SetUp() override {
+        comm.SetBaudRate(TBaudRate::br115200); // no wait in the receive event
+        comm.SetDevicePaths({{7, pty.slavePath()}});
+        comm.SetCommPort(comPort(7));
+        comm.SetPortOpen(true);
+        link.CommPortType = 1;
+    }
+    // The requests the console sent, read off the line so that it stays clear.
+    void clearRequests() { pty.read(4096, 50); }
+    // Writes `read` and runs receive events until its bytes have been taken. The line's other
+    // end passes at most about 4 KiB at a time, so a longer read arrives in pieces of that
+    // size.
+    void deliver(const Bytes& read) {
+        pty.write(read);
+        for (std::size_t taken = 0; taken < read.size();) {
+            for (int waited = 0; waited < 500 && comm.ReadInDataCount() == 0; ++waited)
+                QThread::usleep(200);
+            const std::uint32_t queued = comm.ReadInDataCount();
+            ASSERT_GT(queued, 0u) << "the line lost bytes";
+            cycle.Comm1ReceiveData();
+            taken += queued;
+        }
+    }
+
+    PseudoTerminal pty;
+};
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes head(const Bytes& bytes, std::size_t count) {
+    return {bytes.begin(), bytes.begin() + std::ptrdiff_t(count)};
+}
+
+Bytes tail(const Bytes& bytes, std::size_t from) {
+    return {bytes.begin() + std::ptrdiff_t(from), bytes.end()};
+}
+
+// Every byte on a read of its own.
+std::vector<Bytes> byteByByte(const Bytes& bytes) {
+    std::vector<Bytes> reads;
+    for (const std::uint8_t byte : bytes)
+        reads.push_back({byte});
+    return reads;
+}
+
+// A recording of four packets with the answers of other requests among its header and
+// packets, cut into reads in many ways: every answer is taken, each packet stored once and in
+// order, and nothing fails the recording.
+TEST_F(ReceivedStreamTest, AnswersAmongARecordingsPacketsLeaveItWhole) {
+    const Bytes header = readAnswer(20, 1);
+    const Bytes keepAlive = readAnswer(4, 0);
+    const Bytes acknowledgement = withCrc({1, 9, 1, 36, 0});
+    std::vector<Bytes> packets;
+    for (std::uint32_t number = 0; number < 4; ++number)
+        packets.push_back(packetAnswer(number, std::uint8_t(0x10 + number)));
+    const auto& p = packets;
+    const struct {
+        const char* name;
+        int keepAlives;   // keep-alive reads sent
+        bool integration; // an integration command written
+        std::vector<Bytes> reads;
+    } cases[] = {
+        {"KeepAliveBeforePacket0", 1, false, {header, keepAlive, p[0], p[1], p[2], p[3]}},
+        {"KeepAliveBetweenTwoPackets", 1, false, {header, p[0], p[1], keepAlive, p[2], p[3]}},
+        {"KeepAliveInTheReadOfThePacketBefore",
+         1,
+         false,
+         {header, joined({p[0], keepAlive}), p[1], p[2], p[3]}},
+        {"KeepAliveInTheReadOfThePacketAfter",
+         1,
+         false,
+         {header, joined({keepAlive, p[0]}), joined({p[1], p[2]}), p[3]}},
+        {"KeepAliveBetweenPacketsInOneRead",
+         1,
+         false,
+         {header, joined({p[0], keepAlive, p[1]}), p[2], p[3]}},
+        {"KeepAliveWithTheHeader", 1, false, {joined({header, keepAlive}), p[0], p[1], p[2], p[3]}},
+        {"ReadsCutAcrossAPacketBoundary",
+         1,
+         false,
+         {header, joined({p[0], keepAlive, head(p[1], 100)}),
+          joined({tail(p[1], 100), head(p[2], 9)}), tail(p[2], 9), p[3]}},
+        {"KeepAliveAloneThenAPacketsFirstBytes",
+         1,
+         false,
+         {header, p[0], keepAlive, head(p[1], 9), tail(p[1], 9), p[2], p[3]}},
+        {"TwoKeepAlivesInARow", 2, false, {header, p[0], keepAlive, keepAlive, p[1], p[2], p[3]}},
+        {"TwoKeepAlivesInOneRead",
+         2,
+         false,
+         {header, p[0], joined({keepAlive, keepAlive, p[1]}), p[2], p[3]}},
+        {"AnAcknowledgementAmongThePackets",
+         0,
+         true,
+         {header, p[0], joined({acknowledgement, head(p[1], 3)}), tail(p[1], 3), p[2], p[3]}},
+    };
+    for (const auto& c : cases) {
+        cycle.discardInput();
+        recording = RecordingRecord{};
+        recording.running = true;
+        link.ReadInstrumentRecdorCommand(1, 5000, 64, 4096, 0, 0);
+        for (int k = 0; k < c.keepAlives; ++k)
+            link.ReadInstrumentCommand(1, 30001, 2);
+        link.Communication_data.commBusy = true; // the link idle: the command goes at once
+        if (c.integration)
+            cycle.sendIntegrationCommand(IntegrationCommand::Start, TaskStartIntegration,
+                                         PointerStartIntegration);
+        clearRequests();
+        const LinkTally before = cycle.tally();
+        for (const Bytes& read : c.reads)
+            deliver(read);
+        EXPECT_EQ(recording.headers, 1) << c.name;
+        EXPECT_EQ(recording.packetNumbers, (std::vector<std::uint32_t>{0, 1, 2, 3})) << c.name;
+        EXPECT_TRUE(recording.failures.empty()) << c.name << ": " << recording.failures.front();
+        EXPECT_EQ(cycle.tally().bytesDropped, before.bytesDropped) << c.name;
+        EXPECT_EQ(cycle.tally().answersTaken - before.answersTaken,
+                  5u + unsigned(c.keepAlives) + (c.integration ? 1u : 0u))
+            << c.name;
+        EXPECT_EQ(link.awaitedAnswers().lengths(), std::vector<std::size_t>{}) << c.name;
+    }
+}
+
+// The same recording with every byte on a read of its own.
+TEST_F(ReceivedStreamTest, ARecordingArrivingByteByByteIsWhole) {
+    recording.running = true;
+    link.ReadInstrumentRecdorCommand(1, 5000, 64, 2048, 0, 0);
+    link.ReadInstrumentCommand(1, 30001, 2);
+    clearRequests();
+    const Bytes stream =
+        joined({readAnswer(20, 1), packetAnswer(0), readAnswer(4, 0), packetAnswer(1)});
+    for (const Bytes& read : byteByByte(stream))
+        deliver(read);
+    EXPECT_EQ(recording.headers, 1);
+    EXPECT_EQ(recording.packetNumbers, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_TRUE(recording.failures.empty());
+    EXPECT_EQ(cycle.tally().bytesDropped, 0u);
+}
+
+// An answer held back for a longer awaited one is taken once the line has gone quiet, and
+// bytes too few for any answer are dropped then, never before.
+TEST_F(ReceivedStreamTest, WhatWaitsIsSettledOnceTheLineGoesQuiet) {
+    recording.running = true;
+    link.ReadInstrumentCommand(1, 30001, 2);
+    clearRequests();
+    deliver(readAnswer(4, 0));
+    EXPECT_EQ(cycle.tally().answersTaken, 0u) << "a packet may still be arriving";
+    EXPECT_TRUE(cycle.QuietLineTimer.Enabled());
+    cycle.lineWentQuiet();
+    EXPECT_EQ(cycle.tally().answersTaken, 1u);
+    EXPECT_FALSE(cycle.QuietLineTimer.Enabled());
+
+    deliver(Bytes{0x01, 0x03});
+    EXPECT_EQ(cycle.tally().bytesDropped, 0u);
+    cycle.lineWentQuiet();
+    EXPECT_EQ(cycle.tally().bytesDropped, 2u);
+    EXPECT_EQ(recording.failures, std::vector<std::string>{"stray bytes"});
+}
+
+// Answers come in the order the reads went out: a keep-alive's answer arriving after the
+// stored phase correction was asked for is not taken for it.
+TEST_F(ReceivedStreamTest, EachAnswerMeansWhatItsReadAsked) {
+    link.ReadInstrumentCommand(1, 30001, 2);
+    link.ReadInstrumentCommand(1, 2116, 2);
+    clearRequests();
+    deliver(joined({readAnswer(4, 0x11), readAnswer(4, 0x22)}));
+    ASSERT_EQ(instrument.angles.size(), 1u);
+    EXPECT_EQ(instrument.angles[0].data[0], 0x22);
+}
+
+// A single measurement whose answer was lost: the watchdog's repeat goes out at the next tick
+// even when another answer (a keep-alive's) was taken in between.
+TEST_F(ReceivedStreamTest, AnotherAnswerDoesNotCallOffTheWatchdogsRepeat) {
+    cycle.startMeasurement(0);
+    clearRequests();
+    cycle.ReReadTimerTimer();
+    cycle.takeFrame(readAnswer(4, 0));
+    cycle.Continuous_Read_TimerTimer();
+    const Bytes sent = pty.read(8, 300);
+    ASSERT_EQ(sent.size(), 8u);
+    EXPECT_EQ(sent[2] << 8 | sent[3], 100);
+    EXPECT_FALSE(window.buttons[ConsoleButton::SingleMeasurement]);
 }
 
 // The supervision on an open port, reading what it sends from the line's other end.

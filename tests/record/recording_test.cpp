@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 #include "base/packed_value.h"
@@ -300,6 +303,72 @@ TEST_F(RecordingTest, SplitAndMergedPacketsAreAllStored) {
         EXPECT_EQ(valueOf(recording().RecordInstrumentData.PackNumber), 15u) << faultName(c.kind);
         console.reset();
     }
+}
+
+// The samples of each packet the instrument sent, by packet number, as the simulator's
+// thread hands them over.
+class SentPackets {
+public:
+    void take(const Frame& frame) {
+        if (frame.size() != AnswerLength::RecordingPacket)
+            return;
+        RecordInstrumentDataType packet;
+        std::memcpy(&packet, frame.data() + 3, sizeof packet);
+        std::lock_guard lock(mutex_);
+        packets_[packet.PackNumber] = packet;
+    }
+    // Whether `record` holds packets 0 ... count - 1 of the last recording, sample for sample.
+    bool storedWhole(const RecordDataType& record, std::uint32_t count) const {
+        std::lock_guard lock(mutex_);
+        for (std::uint32_t number = 0; number < count; ++number) {
+            const auto sent = packets_.find(number);
+            const std::size_t from = std::size_t(number) * PacketSamples;
+            if (sent == packets_.end() ||
+                !std::equal(sent->second.u1_Sampling, sent->second.u1_Sampling + PacketSamples,
+                            record.U1_Sampling + from) ||
+                !std::equal(sent->second.i1_Sampling, sent->second.i1_Sampling + PacketSamples,
+                            record.I1_Sampling + from))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::uint32_t, RecordInstrumentDataType> packets_;
+};
+
+// Over a USB-serial bridge every answer arrives cut into pieces with short pauses and a third
+// of them merged with the next, and the keep-alive reads the console goes on sending are
+// answered among the header and the packets: each recording is stored whole, with no message.
+TEST_F(RecordingTest, KeepAliveAnswersAmongCutAndMergedPacketsLeaveTheRecordingWhole) {
+    // Shared with the simulator's thread, which may outlive this function's frame.
+    const auto sent = std::make_shared<SentPackets>();
+    SimulatorOptions options;
+    options.timeScale = 4;
+    options.faults[std::size_t(FaultKind::Cut)] = {1, 0};
+    options.faults[std::size_t(FaultKind::Merge)] = {1.0 / 3, 0};
+    options.faultShape.mergeHoldLimit = 0.3;
+    options.answered = [sent](const Frame& frame) { sent->take(frame); };
+    connect(options);
+    // A keep-alive due at every tick of the cycle, as the supervision's timer leaves it due.
+    QTimer keepAliveDue;
+    keepAliveDue.callOnTimeout(
+        [&] { console->Link.Communication_data.Task_flag[TaskKeepAlive] = true; });
+    keepAliveDue.start(20);
+    for (int run = 0; run < 3; ++run) {
+        instrument->forget();
+        choose(2, 0);
+        console->ui.sSpeedButton24->click();
+        ASSERT_TRUE(runUntil([&] { return recording().Record_RUN == 0; }, 12000)) << run;
+        EXPECT_EQ(recording().i_shift, 16384u) << run;
+        EXPECT_TRUE(sent->storedWhole(*recording().RecordData, 16)) << run;
+        EXPECT_GT(instrument->count("read 1 30001 2"), 0u) << run;
+        EXPECT_EQ(instrument->count("record 1 5000 0 0"), 0u) << run;
+        EXPECT_TRUE(dialogs.shown().empty()) << run;
+        runFor(200);
+    }
+    EXPECT_EQ(console->Cycle.tally().bytesDropped, 0u);
 }
 
 // A packet lost on the way, with others behind it or as the last one, ends the recording as

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <numeric>
+#include <set>
 
 #include "answer_frames.h"
 
@@ -82,6 +83,29 @@ TEST(FaultInjector, EachFaultShapesTheAnswerAsConfigured) {
     const FaultOutcome vanish = injector.apply(sampleAnswer());
     EXPECT_TRUE(vanish.vanish);
     EXPECT_TRUE(vanish.pieces.empty());
+}
+
+// A cut answer arrives whole and in order, in pieces of every size from one byte to the
+// whole answer, each after a pause no longer than the shape's.
+TEST(FaultInjector, ACutAnswerComesInPiecesOfAnySizeWithShortPauses) {
+    FaultInjector injector(3);
+    injector.shape().cutPause = 0.004;
+    injector.setRule(FaultKind::Cut, {1, 0});
+    std::set<std::size_t> sizes;
+    for (int k = 0; k < 500; ++k) {
+        const auto pieces = injector.apply(sampleAnswer()).pieces;
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_EQ(concatenated(pieces), sampleAnswer());
+        EXPECT_EQ(pieces[0].delay, 0);
+        for (const Piece& piece : pieces) {
+            EXPECT_FALSE(piece.bytes.empty());
+            EXPECT_GE(piece.delay, 0);
+            EXPECT_LE(piece.delay, 0.004);
+            sizes.insert(piece.bytes.size());
+        }
+    }
+    EXPECT_TRUE(sizes.contains(1));
+    EXPECT_TRUE(sizes.contains(sampleAnswer().size()));
 }
 
 TEST(FaultInjector, ProbabilitiesAreDeterministicFromTheSeed) {

@@ -48,6 +48,8 @@ TEST(CommandLine, TakesValuesSeparateOrAfterAnEqualsSign) {
                                     "vanish=next:2",
                                     "--split-pause",
                                     "300",
+                                    "--cut-pause",
+                                    "8",
                                     "--vanish-for",
                                     "250",
                                     "--link",
@@ -78,6 +80,7 @@ TEST(CommandLine, TakesValuesSeparateOrAfterAnEqualsSign) {
     EXPECT_EQ(o.faults[std::size_t(FaultKind::Drop)].probability, 0.1);
     EXPECT_EQ(o.faults[std::size_t(FaultKind::Vanish)].nextAnswers, 2u);
     EXPECT_EQ(o.faultShape.splitPause, 0.3);
+    EXPECT_EQ(o.faultShape.cutPause, 0.008);
     EXPECT_EQ(o.faultShape.vanishFor, 0.25);
     EXPECT_EQ(o.linkPath, "/tmp/x");
     EXPECT_EQ(o.devicePath, "/dev/ttyS4");
@@ -110,6 +113,13 @@ TEST(CommandLine, RefusesBadInputNamingTheOption) {
     }
 }
 
+TEST(CommandLine, TheUsbBridgeCutsEveryAnswerAndMergesAThird) {
+    const SimulatorOptions o = parse({"--usb-bridge"}).simulator;
+    EXPECT_EQ(o.faults[std::size_t(FaultKind::Cut)].probability, 1);
+    EXPECT_NEAR(o.faults[std::size_t(FaultKind::Merge)].probability, 1.0 / 3, 1e-9);
+    EXPECT_EQ(o.faults[std::size_t(FaultKind::Drop)].probability, 0);
+}
+
 TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
     const std::string help = helpText();
     EXPECT_TRUE(parse({"--help"}).help);
@@ -119,7 +129,7 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
           "--udc",           "--idc",        "--uharmonic",  "--iharmonic",   "--noise",
           "--seed",          "--time-scale", "--fault",      "--split-pause", "--split-pieces",
           "--garbage-bytes", "--vanish-for", "--merge-hold", "--trace",       "--line-baud",
-          "--help"})
+          "--cut-pause",     "--usb-bridge", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("5737"), std::string::npos);
 }
