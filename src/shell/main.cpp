@@ -43,12 +43,14 @@ private:
 };
 
 const char* const Usage =
-    "Usage: voltrane [--simulate] [--calibrate] [file.vtm | file.vtr]\n"
+    "Usage: voltrane [--simulate[=OPTIONS]] [--calibrate] [file.vtm | file.vtr]\n"
     "       voltrane --export-csv INPUT OUTPUT\n"
     "       voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]\n"
     "\n"
     "  --simulate    run with the simulated instrument as the connected instrument, for\n"
-    "                this run only (nothing of it is written to the settings)\n"
+    "                this run only (nothing of it is written to the settings); OPTIONS,\n"
+    "                apart by spaces, go to the simulator (voltrane-sim --help), e.g.\n"
+    "                --simulate=--usb-bridge delivers its answers as a USB-serial bridge may\n"
     "  --calibrate   show the calibration console beside the main window at start (service)\n"
     "  --export-csv  write the CSV of the measurement file (.vtm) or record file (.vtr)\n"
     "                INPUT to OUTPUT, as the ribbon's export does, and exit; needs no\n"
@@ -130,9 +132,11 @@ constexpr int SimulatorStartMilliseconds = 5000;
 // voltrane-sim, started beside the console and stopped with it.
 class SimulatedInstrument {
 public:
-    explicit SimulatedInstrument(const std::filesystem::path& programFolder) {
+    // `options`: more of the simulator's own options.
+    SimulatedInstrument(const std::filesystem::path& programFolder, const QStringList& options) {
         process_.setProgram(QString::fromStdString((programFolder / "voltrane-sim").string()));
-        process_.setArguments({QStringLiteral("--personality"), QStringLiteral("usb")});
+        process_.setArguments(QStringList{QStringLiteral("--personality"), QStringLiteral("usb")} +
+                              options);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The simulator goes with the console also when the console is killed.
         process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -175,19 +179,25 @@ int main(int argc, char** argv) {
     setup.settingsFile = prepareSettingsFile(folder).string();
     setup.languageFolder = languageFolder(folder).string();
     bool simulate = false;
+    QStringList simulatorOptions;
     bool calibrate = false;
+    const QString simulateWith = QStringLiteral("--simulate=");
     for (const QString& argument : application.arguments().mid(1)) {
-        if (argument == QStringLiteral("--simulate"))
+        if (argument == QStringLiteral("--simulate")) {
             simulate = true;
-        else if (argument == QStringLiteral("--calibrate"))
+        } else if (argument.startsWith(simulateWith)) {
+            simulate = true;
+            simulatorOptions += argument.mid(simulateWith.size()).split(u' ', Qt::SkipEmptyParts);
+        } else if (argument == QStringLiteral("--calibrate")) {
             calibrate = true;
-        else
+        } else {
             setup.arguments.push_back(argument.toStdString());
+        }
     }
 
     std::optional<SimulatedInstrument> simulator;
     if (simulate) {
-        simulator.emplace(folder);
+        simulator.emplace(folder, simulatorOptions);
         setup.substitutePort = simulator->port();
         if (!setup.substitutePort) {
             std::fprintf(stderr,
