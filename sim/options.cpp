@@ -197,10 +197,12 @@ const std::vector<OptionEntry>& optionTable() {
          }},
         {"--usb-bridge", "",
          "deliver as a USB-serial bridge may: every answer cut into pieces with pauses of a\n"
-         "few milliseconds, a third of them merged with the next answer in one write",
+         "few milliseconds, a third of them merged with the next answer in one write when it\n"
+         "comes within 100 ms",
          [](SimulatorOptions& o, std::string_view, std::string_view) {
              o.faults[std::size_t(FaultKind::Cut)] = {1, 0};
              o.faults[std::size_t(FaultKind::Merge)] = {1.0 / 3, 0};
+             o.faultShape.mergeHoldLimit = 0.1;
          }},
         {"--trace", "", "print every request and answer on standard error",
          [](SimulatorOptions& o, std::string_view, std::string_view) {

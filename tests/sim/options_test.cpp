@@ -118,6 +118,7 @@ TEST(CommandLine, TheUsbBridgeCutsEveryAnswerAndMergesAThird) {
     EXPECT_EQ(o.faults[std::size_t(FaultKind::Cut)].probability, 1);
     EXPECT_NEAR(o.faults[std::size_t(FaultKind::Merge)].probability, 1.0 / 3, 1e-9);
     EXPECT_EQ(o.faults[std::size_t(FaultKind::Drop)].probability, 0);
+    EXPECT_EQ(o.faultShape.mergeHoldLimit, 0.1);
 }
 
 TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
