@@ -40,11 +40,9 @@ constexpr std::size_t SettingsStored = 15;
 constexpr std::size_t BusChanged = 16;
 constexpr std::size_t BusChangedStatus = 17;
 
-constexpr InputRule PhaseRule{InputType::SignedDecimal, -30, 30};
-constexpr InputRule RatioRule{InputType::SignedDecimal, -100000, 100000};
-constexpr InputRule CrossoverRule{InputType::UnsignedInteger, 0, 500};
-constexpr InputRule StopTimeRule{InputType::UnsignedInteger, 0, 100'000'000};
 constexpr InputRule AddressRule{InputType::UnsignedInteger, 1, 255};
+// The reference frequency is only shown, never sent.
+constexpr InputRule FrequencyRule{InputType::UnsignedDecimal, 0, 1000};
 
 QStringList texts(const std::vector<std::string>& labels) {
     QStringList list;
@@ -107,7 +105,7 @@ void TFrame_Instrument_Options::connectHandlers() {
 // texts to the same rule.
 void TFrame_Instrument_Options::guardEdits() {
     const std::pair<QLineEdit*, InputRule> edits[] = {
-        {ui.sEdit8, PhaseRule},   {ui.sEdit5, PhaseRule},     {ui.sEdit9, RatioRule},
+        {ui.sEdit8, CtDelayRule}, {ui.sEdit5, FrequencyRule}, {ui.sEdit9, RatioRule},
         {ui.sEdit11, RatioRule},  {ui.sEdit2, CrossoverRule}, {ui.sEdit1, StopTimeRule},
         {ui.sEdit10, AddressRule}};
     for (const auto& [edit, rule] : edits) {
@@ -117,7 +115,11 @@ void TFrame_Instrument_Options::guardEdits() {
 }
 
 void TFrame_Instrument_Options::sEdit8KeyDown() {
-    input_ = PhaseRule;
+    input_ = CtDelayRule;
+}
+
+void TFrame_Instrument_Options::sEdit5KeyDown() {
+    input_ = FrequencyRule;
 }
 
 void TFrame_Instrument_Options::sEdit9KeyDown() {
@@ -143,7 +145,7 @@ void TFrame_Instrument_Options::sEdit10KeyDown() {
 void TFrame_Instrument_Options::keyDown(QLineEdit& edit) {
     const std::pair<QLineEdit*, void (TFrame_Instrument_Options::*)()> handlers[] = {
         {ui.sEdit8, &TFrame_Instrument_Options::sEdit8KeyDown},
-        {ui.sEdit5, &TFrame_Instrument_Options::sEdit8KeyDown},
+        {ui.sEdit5, &TFrame_Instrument_Options::sEdit5KeyDown},
         {ui.sEdit9, &TFrame_Instrument_Options::sEdit9KeyDown},
         {ui.sEdit11, &TFrame_Instrument_Options::sEdit11KeyDown},
         {ui.sEdit2, &TFrame_Instrument_Options::sEdit2KeyDown},

@@ -50,6 +50,7 @@ public:
     // Each edit's key-down handler chooses the numbers it takes; KeyPress, shared by all of
     // them, lets a key through or not. Gives false for a key that must not reach the edit.
     void sEdit8KeyDown();
+    void sEdit5KeyDown();
     void sEdit9KeyDown();
     void sEdit11KeyDown();
     void sEdit2KeyDown();

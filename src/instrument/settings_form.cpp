@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/number_text.h"
-#include "instrument/input_filter.h"
 
 namespace {
 
@@ -59,30 +58,46 @@ SettingsForm formOf(const Instrument_SetDataType& settings, char decimalSeparato
     return form;
 }
 
+namespace {
+
+// The value `text` holds as a number of `rule`'s kind within its range; none otherwise.
+std::optional<double> valueOf(const std::string& text, const InputRule& rule,
+                              char decimalSeparator) {
+    std::optional<double> value;
+    if (rule.type == InputType::SignedInteger || rule.type == InputType::UnsignedInteger) {
+        if (const auto integer = integerOf(text))
+            value = *integer;
+    } else {
+        value = decimalNumber(text, decimalSeparator);
+    }
+    if (!value || *value < rule.min || *value > rule.max)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 std::vector<std::size_t> formProblems(const SettingsForm& form, char decimalSeparator) {
+    const auto value = [decimalSeparator](const std::string& text, const InputRule& rule) {
+        return valueOf(text, rule, decimalSeparator);
+    };
+    const auto ratio = [&value](const std::string& text) {
+        return value(text, RatioRule).value_or(0) != 0;
+    };
+    const struct {
+        bool valid;
+        std::size_t message;
+    } fields[] = {
+        {value(form.ctDelay, CtDelayRule).has_value(), EmptyCtDelay},
+        {ratio(form.ct), BadCtRatio},
+        {ratio(form.pt), BadPtRatio},
+        {value(form.crossover, CrossoverRule).has_value(), EmptyCrossover},
+        {value(form.stopTime, StopTimeRule).has_value(), EmptyStopTime},
+    };
     std::vector<std::size_t> problems;
-    const auto check = [&problems](bool failed, std::size_t message) {
-        if (failed)
-            problems.push_back(message);
-    };
-    check(trimmed(form.ctDelay).empty(), EmptyCtDelay);
-    check(trimmed(form.ct).empty(), BadCtRatio);
-    check(trimmed(form.ct) == "0", BadCtRatio);
-    check(trimmed(form.pt) == "0", BadPtRatio);
-    check(trimmed(form.pt).empty(), BadPtRatio);
-    check(trimmed(form.crossover).empty(), EmptyCrossover);
-    check(trimmed(form.stopTime).empty(), EmptyStopTime);
-    const auto notDecimal = [decimalSeparator](const std::string& text) {
-        return !trimmed(text).empty() && !decimalNumber(text, decimalSeparator);
-    };
-    const auto notInteger = [](const std::string& text) {
-        return !trimmed(text).empty() && !integerOf(text);
-    };
-    check(notDecimal(form.ctDelay), EmptyCtDelay);
-    check(notDecimal(form.ct), BadCtRatio);
-    check(notDecimal(form.pt), BadPtRatio);
-    check(notInteger(form.crossover), EmptyCrossover);
-    check(notInteger(form.stopTime), EmptyStopTime);
+    for (const auto& field : fields)
+        if (!field.valid)
+            problems.push_back(field.message);
     return problems;
 }
 

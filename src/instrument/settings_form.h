@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "instrument/input_filter.h"
 #include "instrument/instrument_settings.h"
+
+// The kind and range of number each field of the page takes.
+inline constexpr InputRule CtDelayRule{InputType::SignedDecimal, -30, 30};
+inline constexpr InputRule RatioRule{InputType::SignedDecimal, -100000, 100000};
+inline constexpr InputRule CrossoverRule{InputType::UnsignedInteger, 0, 500};
+inline constexpr InputRule StopTimeRule{InputType::UnsignedInteger, 0, 100'000'000};
 
 // What the instrument settings page shows of the settings image, as texts and list
 // positions, and the way between the two.
@@ -30,11 +37,11 @@ struct SettingsForm {
 // nothing there).
 SettingsForm formOf(const Instrument_SetDataType& settings, char decimalSeparator);
 
-// Message entries of the language files for the texts that cannot be saved, in the order
-// the page checks them: an empty CT phase (6), an empty or "0" CT ratio (7), a "0" or empty
-// PT ratio (8), an empty crossover time (9), an empty stop time (10). Only the text "0"
-// counts as zero here. A text that holds no number of its field's kind (a paste the key
-// filter did not see) gives its field's message too, after the checks above.
+// Message entries of the language files for the fields that cannot be saved, one per field
+// in the order the page checks them: the CT phase (6), the CT ratio (7), the PT ratio (8), the
+// crossover time (9), the stop time (10). A field cannot be saved when it is empty, holds no
+// number of its rule's kind, or one outside its rule's range; a ratio whose value is zero
+// (however it is written: "0.0", "00") cannot be saved either.
 std::vector<std::size_t> formProblems(const SettingsForm& form, char decimalSeparator);
 
 // `settings` with the page's values, or nothing when the form has problems. Crossover_Set,

@@ -90,19 +90,23 @@ TEST_F(InstrumentPageTest, SavingWritesTheImageAndReadingBackShowsIt) {
     EXPECT_FALSE(ui.sComboBox5->isHidden());
 }
 
+// Ratios that are empty or zero, however the zero is written, are named and not sent.
 TEST_F(InstrumentPageTest, InvalidEntriesAreNamedAndNothingIsSent) {
     connect();
     auto& ui = page().ui;
-    instrument->forget();
-    ui.sEdit9->clear();
-    ui.sEdit11->setText("0");
-    ui.sButton2->click();
-    runFor(300);
-    ASSERT_GE(dialogs.shown().size(), 2u);
-    const auto& shown = dialogs.shown();
-    EXPECT_EQ(shown[shown.size() - 2].text, message(7));
-    EXPECT_EQ(shown.back().text, message(8));
-    EXPECT_TRUE(instrument->requests().empty());
+    for (const auto& [ct, pt] : {std::pair{"", "0"}, std::pair{"0.0", "00"}}) {
+        instrument->forget();
+        const std::size_t before = dialogs.shown().size();
+        ui.sEdit9->setText(ct);
+        ui.sEdit11->setText(pt);
+        ui.sButton2->click();
+        runFor(300);
+        ASSERT_EQ(dialogs.shown().size(), before + 2) << ct << " " << pt;
+        const auto& shown = dialogs.shown();
+        EXPECT_EQ(shown[shown.size() - 2].text, message(7));
+        EXPECT_EQ(shown.back().text, message(8));
+        EXPECT_EQ(instrument->count("write 1 2000 26 bytes"), 0u);
+    }
 }
 
 TEST_F(InstrumentPageTest, RestoringDefaultsSendsNothing) {

@@ -36,11 +36,38 @@ TEST(SettingsForm, EachProblemHasItsMessageInTheOrderChecked) {
     EXPECT_EQ(formProblems(form, ','), (std::vector<std::size_t>{7, 8}));
     form = SettingsForm{};
     EXPECT_EQ(formProblems(form, ','), (std::vector<std::size_t>{6, 7, 8, 9, 10}));
-    // Only the text "0" is zero.
-    form = validForm();
-    form.ct = "0.0";
-    form.pt = " 0 ";
-    EXPECT_EQ(formProblems(form, ','), (std::vector<std::size_t>{8}));
+}
+
+// A field is checked by the value it holds: zero however it is written, a value outside the
+// field's range and text that is no number of the field's kind are each refused with the
+// field's message.
+TEST(SettingsForm, FieldsAreCheckedByTheirValue) {
+    const struct {
+        const char* name;
+        std::string SettingsForm::*field;
+        const char* text;
+        std::vector<std::size_t> problems;
+    } cases[] = {
+        {"CtRatioZeroWithADecimal", &SettingsForm::ct, "0,0", {7}},
+        {"PtRatioZeroTwice", &SettingsForm::pt, "00", {8}},
+        {"PtRatioMinusZero", &SettingsForm::pt, " -0 ", {8}},
+        {"NegativeCtRatio", &SettingsForm::ct, "-200", {}},
+        {"CtRatioBeyondItsRange", &SettingsForm::ct, "100000,5", {7}},
+        {"CtRatioWithLetters", &SettingsForm::ct, "5abc", {7}},
+        {"CtPhaseAtItsEnd", &SettingsForm::ctDelay, "-30", {}},
+        {"CtPhaseBeyondItsRange", &SettingsForm::ctDelay, "-45,5", {6}},
+        {"CrossoverBeyondItsRange", &SettingsForm::crossover, "600", {9}},
+        {"CrossoverWithADecimal", &SettingsForm::crossover, "60,5", {9}},
+        {"StopTimeNegative", &SettingsForm::stopTime, "-1", {10}},
+        {"StopTimeInExponentForm", &SettingsForm::stopTime, "1e5", {10}},
+        {"StopTimeAtItsEnd", &SettingsForm::stopTime, "100000000", {}},
+    };
+    for (const auto& c : cases) {
+        SettingsForm form = validForm();
+        form.*c.field = c.text;
+        EXPECT_EQ(formProblems(form, ','), c.problems) << c.name;
+        EXPECT_EQ(settingsOf(form, {}, ',').has_value(), c.problems.empty()) << c.name;
+    }
 }
 
 TEST(SettingsForm, FloatsShowTheirStoredValueInFull) {
@@ -63,13 +90,13 @@ TEST(SettingsForm, SavingKeepsWhatThePageDoesNotShow) {
     read.TEMP = 31;
     SettingsForm form = validForm();
     form.ct = "0,5";
-    form.crossover = "70000";
+    form.crossover = "500";
     form.rangeMode = 1;
     form.currentRange = 3;
     const auto saved = settingsOf(form, read, ',');
     ASSERT_TRUE(saved);
     EXPECT_EQ(valueOf(saved->CT), 0.5f);
-    EXPECT_EQ(valueOf(saved->Crossover_Filter), 70000 & 0xFFFF);
+    EXPECT_EQ(valueOf(saved->Crossover_Filter), 500);
     EXPECT_EQ(valueOf(saved->LockRangeSwitch), 1);
     EXPECT_EQ(valueOf(saved->LockRangeAmpBand), 3);
     EXPECT_EQ(valueOf(saved->Crossover_Set), 0x5C);
