@@ -185,6 +185,16 @@ void writeFileAtomically(const std::string& path, std::span<const std::byte> byt
     file.commit();
 }
 
+bool sameFile(const std::string& input, const std::string& output) {
+    std::error_code error;
+    return std::filesystem::equivalent(input, output, error) && !error;
+}
+
+void refuseOverwritingInput(const std::string& input, const std::string& output) {
+    if (sameFile(input, output))
+        throw FileError("cannot write \"" + output + "\": it is the input file \"" + input + "\"");
+}
+
 std::string withExtension(const std::string& fileName, std::string_view extension) {
     std::string_view tail(fileName);
     if (tail.size() > extension.size())

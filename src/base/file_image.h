@@ -63,6 +63,14 @@ void writeRecordImage(const std::string& path, const Record& record) {
     writeFileAtomically(path, recordBytes(record));
 }
 
+// Whether `output` names the file `input` names, however the two paths are spelt (relative,
+// through "..", through a link); false when either file does not exist.
+bool sameFile(const std::string& input, const std::string& output);
+
+// Throws FileError naming `output` when it is the file `input`: a command never writes its
+// result over what it reads.
+void refuseOverwritingInput(const std::string& input, const std::string& output);
+
 // The name to save under: when its last four characters are not `extension` (".vtm",
 // ".vtr", ".csv") in any mix of case, the extension is appended in lower case.
 std::string withExtension(const std::string& fileName, std::string_view extension);

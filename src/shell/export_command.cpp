@@ -27,6 +27,7 @@ void exportRecord(const std::string& input, const std::string& output) {
 
 int exportCsvCommand(const std::string& input, const std::string& output, std::ostream& errors) {
     try {
+        refuseOverwritingInput(input, output);
         const StartFile file = startFileOf({input});
         switch (file.kind) {
         case StartFileKind::Measurement:

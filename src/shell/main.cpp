@@ -64,7 +64,8 @@ const char* const Usage =
     "                status 0 when printed, else 1 with the reason on standard error\n"
     "  --help        show this text\n"
     "\n"
-    "A measurement file (.vtm) or record file (.vtr) named on the command line is opened.\n";
+    "A measurement file (.vtm) or record file (.vtr) named on the command line is opened.\n"
+    "A command line that is not one of the above exits with status 2.\n";
 
 // `--report-pdf INPUT OUTPUT [--landscape]`: the report's fonts need an application, which
 // the offscreen platform gives without a display.
@@ -107,6 +108,14 @@ std::optional<int> runWindowlessCommand(int argc, char** argv) {
                 return 2;
             }
             return exportCsvCommand(argv[2], argv[3], std::cerr);
+        }
+    }
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view argument(argv[k]);
+        if (argument.starts_with('-') && argument != "--simulate" &&
+            !argument.starts_with("--simulate=") && argument != "--calibrate") {
+            std::fprintf(stderr, "voltrane: unknown option \"%s\"\n%s", argv[k], Usage);
+            return 2;
         }
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "base/file_image.h"
 #include "display/print_job.h"
 #include "display/view_settings.h"
 #include "files/measurement_file.h"
@@ -43,6 +44,12 @@ void printRecord(QPrinter& printer, const std::string& input, const SettingsFile
 
 int reportPdfCommand(const std::string& input, const std::string& output, bool landscape,
                      const std::string& settingsFile, std::ostream& errors) {
+    try {
+        refuseOverwritingInput(input, output);
+    } catch (const FileError& error) {
+        errors << "voltrane: " << error.what() << '\n';
+        return 1;
+    }
     const StartFile file = startFileOf({input});
     if (file.kind == StartFileKind::None) {
         errors << "voltrane: cannot report \"" << input

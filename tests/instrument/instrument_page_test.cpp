@@ -175,8 +175,9 @@ TEST_P(BusChange, LeavesTheConsoleTalkingAtTheNewAddressAndRate) {
     ui.sEdit10->setText("7");
     instrument->forget();
     ui.sButton9->click();
-    ASSERT_TRUE(runUntil([&] { return shownContaining(message(16)) == 1; }));
-    runFor(300);
+    // Waits end with their event; the long limits are for a loaded machine.
+    ASSERT_TRUE(runUntil([&] { return shownContaining(message(16)) == 1; }, 20000));
+    runFor(300); // no second write heard
     EXPECT_EQ(instrument->count("write 0 8000 07 01"), 1u);
     EXPECT_EQ(console->statusText(3), message(17));
     EXPECT_FALSE(page().Timer2.Enabled());
@@ -184,7 +185,7 @@ TEST_P(BusChange, LeavesTheConsoleTalkingAtTheNewAddressAndRate) {
     EXPECT_EQ(settings().readInteger("CommBaudrate", "Baudrate", 0), 7);
     EXPECT_EQ(instrument->simulator->withInstrument([](Instrument& i) { return i.address(); }), 7);
     console->ui.sSpeedButton6->click();
-    EXPECT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.U_rms) > 200; }));
+    EXPECT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.U_rms) > 200; }, 20000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, BusChange,

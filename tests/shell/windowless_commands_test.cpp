@@ -92,7 +92,7 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 }
 
 class CsvCommandFailure : public WindowlessCommandTest,
-                             public testing::WithParamInterface<FailureCase> {};
+                          public testing::WithParamInterface<FailureCase> {};
 
 // Every failure exits with 1 and one line that names the file and the reason; no output
 // file is left.
@@ -128,6 +128,31 @@ TEST_F(WindowlessCommandTest, AWrongCommandLineSaysHowItGoes) {
     std::string errors;
     EXPECT_EQ(run("--export-csv only-one.vtm", errors), 2);
     EXPECT_THAT(errors, testing::HasSubstr("voltrane --export-csv INPUT OUTPUT"));
+    // An unknown option, without a display as with one, starts nothing.
+    for (const char* arguments : {"--simualte", "--simulate -x", "m.vtm --landscape"}) {
+        EXPECT_EQ(run(arguments, errors), 2) << arguments;
+        EXPECT_THAT(errors, testing::HasSubstr("unknown option")) << arguments;
+        EXPECT_THAT(errors, testing::HasSubstr("Usage: voltrane")) << arguments;
+    }
+}
+
+// An output that is the input, however its path is spelt, is refused and the input kept.
+TEST_F(WindowlessCommandTest, ACommandNeverWritesOverItsInput) {
+    writeMeasurementFile((folder / "m.vtm").string(), knownMeasurement());
+    const std::string before = contentOf(folder / "m.vtm");
+    fs::create_directory(folder / "sub");
+    fs::create_symlink(folder / "m.vtm", folder / "link.vtm");
+    const std::string spellings[] = {quoted(folder / "m.vtm"), quoted(folder / "sub/../m.vtm"),
+                                     quoted(folder / "link.vtm")};
+    for (const std::string command : {"--export-csv", "--report-pdf"})
+        for (const std::string& output : spellings) {
+            std::string errors;
+            EXPECT_EQ(run(command + " " + quoted(folder / "m.vtm") + " " + output, errors), 1)
+                << command << " " << output;
+            EXPECT_THAT(errors, testing::HasSubstr("it is the input file"));
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+            EXPECT_EQ(contentOf(folder / "m.vtm"), before) << command << " " << output;
+        }
 }
 
 // The report of a measurement file as a PDF: the title, the settings' project data and a
