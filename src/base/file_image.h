@@ -36,6 +36,10 @@ public:
     void write(std::string_view text);
     void commit();
 
+    // Where the pieces go until commit(), for a writer that opens the file by its name (a
+    // printer): it already has the mode the whole file will have.
+    const std::string& temporaryPath() const { return temporaryPath_; }
+
 private:
     [[noreturn]] void fail(int error);
 

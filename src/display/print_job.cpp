@@ -1,15 +1,10 @@
 #include "display/print_job.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPrinter>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
+#include "base/file_image.h"
 #include "display/qt_canvas.h"
 
 namespace {
@@ -18,40 +13,38 @@ std::string quoted(const QString& path) {
     return "\"" + path.toStdString() + "\"";
 }
 
-// A PDF is written to a temporary file beside its place and put there when complete.
+// A PDF is written to a temporary file beside its place and put there when complete, with
+// the mode of the file it replaces, or the one the user's umask gives a new file.
 class PdfTarget {
 public:
-    explicit PdfTarget(QPrinter& printer) : printer_(printer), path_(printer.outputFileName()) {
-        QTemporaryFile temporary(QFileInfo(path_).absolutePath() + QStringLiteral("/.") +
-                                 QFileInfo(path_).fileName() + QStringLiteral(".XXXXXX"));
-        temporary.setAutoRemove(false);
-        if (!temporary.open())
-            throw PrintError("Cannot print to " + quoted(path_) + ": " +
-                             temporary.errorString().toStdString());
-        temporaryPath_ = temporary.fileName();
-        printer_.setOutputFileName(temporaryPath_);
+    explicit PdfTarget(QPrinter& printer)
+        : printer_(printer), path_(printer.outputFileName()), file_(opened(path_)) {
+        printer_.setOutputFileName(QString::fromStdString(file_->temporaryPath()));
     }
-    ~PdfTarget() {
-        printer_.setOutputFileName(path_);
-        if (!placed_)
-            QFile::remove(temporaryPath_);
-    }
+    ~PdfTarget() { printer_.setOutputFileName(path_); }
     PdfTarget(const PdfTarget&) = delete;
     PdfTarget& operator=(const PdfTarget&) = delete;
 
     void place() {
-        const QByteArray from = QFile::encodeName(temporaryPath_);
-        const QByteArray to = QFile::encodeName(path_);
-        if (std::rename(from.constData(), to.constData()) != 0)
-            throw PrintError("Cannot print to " + quoted(path_) + ": " + std::strerror(errno));
-        placed_ = true;
+        try {
+            file_->commit();
+        } catch (const FileError& error) {
+            throw PrintError("Cannot print to " + quoted(path_) + ": " + error.what());
+        }
     }
 
 private:
+    static std::unique_ptr<AtomicFile> opened(const QString& path) {
+        try {
+            return std::make_unique<AtomicFile>(path.toStdString());
+        } catch (const FileError& error) {
+            throw PrintError("Cannot print to " + quoted(path) + ": " + error.what());
+        }
+    }
+
     QPrinter& printer_;
     QString path_;
-    QString temporaryPath_;
-    bool placed_ = false;
+    std::unique_ptr<AtomicFile> file_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // German locale, the settings in a folder of the test's own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,6 +135,28 @@ TEST_F(WindowlessCommandTest, AWrongCommandLineSaysHowItGoes) {
         EXPECT_THAT(errors, testing::HasSubstr("unknown option")) << arguments;
         EXPECT_THAT(errors, testing::HasSubstr("Usage: voltrane")) << arguments;
     }
+}
+
+// A PDF is a file like any other: a new one takes the user's umask, one written over an old
+// file keeps the old file's mode.
+TEST_F(WindowlessCommandTest, APdfTakesTheUmaskOrTheModeOfTheFileItReplaces) {
+    writeMeasurementFile((folder / "m.vtm").string(), knownMeasurement());
+    std::ofstream(folder / "old.pdf") << "old";
+    const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+    fs::permissions(folder / "old.pdf", kept);
+    const mode_t umaskBefore = ::umask(027);
+    std::string errors;
+    const int newStatus =
+        run("--report-pdf " + quoted(folder / "m.vtm") + " " + quoted(folder / "new.pdf"), errors);
+    const int oldStatus =
+        run("--report-pdf " + quoted(folder / "m.vtm") + " " + quoted(folder / "old.pdf"), errors);
+    ::umask(umaskBefore);
+    ASSERT_EQ(newStatus, 0) << errors;
+    ASSERT_EQ(oldStatus, 0) << errors;
+    EXPECT_EQ(fs::status(folder / "new.pdf").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(folder / "old.pdf").permissions(), kept);
+    EXPECT_THAT(contentOf(folder / "old.pdf"), testing::StartsWith("%PDF"));
 }
 
 // An output that is the input, however its path is spelt, is refused and the input kept.
