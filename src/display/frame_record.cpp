@@ -76,8 +76,10 @@ void TFrame_Record::Timer_Updata_Record_DisplayTimer() {
         FillBox(canvas, display_.BackgroundColor, 0, 0, W, H);
         const ViewRect plot{int(Round(0.008 * W)), int(Round(0.04 * H)), int(Round(0.992 * W)),
                             int(Round(0.94 * H))};
-        window_.setStatusText(2, QStringLiteral("Record Time: ") +
-                                     dateTimeText(recording_.RecordData->RecordDateTime));
+        // An empty record, before any recording was taken or opened, has no time to show.
+        if (recording_.RecordData->RecordDateTime != 0)
+            window_.setStatusText(2, QStringLiteral("Record Time: ") +
+                                         dateTimeText(recording_.RecordData->RecordDateTime));
         DisplayRecordWave(canvas, plot, display_, *recording_.RecordData, Traces, mouse_shift, 0,
                           DisplayPoint);
     }

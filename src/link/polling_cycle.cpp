@@ -208,7 +208,9 @@ void PollingCycle::Continuous_Read_TimerTimer() {
         ReReadTimer.SetEnabled(true);
         window_.setStatusText(3, window_.message(ReadingTheInstrument));
     } else {
+        // The single measurement is finished: nothing is left to stop.
         setMeasurementStartEnabled(true);
+        window_.setButtonEnabled(ConsoleButton::StopMeasurement, false);
     }
 }
 

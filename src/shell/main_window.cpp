@@ -116,8 +116,9 @@ void TForm1::createStatusBar() {
     }
     sProgressBar1 = new QProgressBar(statusPanels_[1]);
     sProgressBar1->setObjectName(QStringLiteral("sProgressBar1"));
+    // Empty until there is work to show the progress of.
     sProgressBar1->setRange(0, 5);
-    sProgressBar1->setValue(5);
+    sProgressBar1->setValue(0);
     sProgressBar1->setTextVisible(false);
     auto* layout = new QHBoxLayout(statusPanels_[1]);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -359,7 +360,9 @@ void TForm1::Timer_UpdataDisplayTimer() {
     // Exactly the boxes drawn, in one repaint of the window.
     for (PaintBox* box : {boxes.PaintBox1, boxes.PaintBox4, boxes.PaintBox2})
         box->update();
-    setStatusText(2, QStringLiteral("Test Time: ") + dateTimeText(Sampling_Data.TestTime));
+    // Only a measurement taken or opened has a time to show.
+    if (measurementShown_)
+        setStatusText(2, QStringLiteral("Test Time: ") + dateTimeText(Sampling_Data.TestTime));
     Timer_UpdataDisplay.SetEnabled(false);
 }
 
@@ -456,6 +459,7 @@ void TForm1::setExporting(bool exporting) {
 }
 
 void TForm1::redrawMeasurement() {
+    measurementShown_ = true;
     Timer_UpdataDisplay.SetEnabled(true);
 }
 

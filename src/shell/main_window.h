@@ -238,4 +238,6 @@ private:
     bool exporting_ = false;
     // What the recording asked of the start button while an export held it off.
     bool startRecordingAfterExport_ = false;
+    // A measurement was taken or opened, so the status bar shows its time.
+    bool measurementShown_ = false;
 };

@@ -56,7 +56,7 @@ TEST_F(MeasurementCycleTest, ASingleMeasurementReadsOnceAndRestoresTheButtons) {
     EXPECT_EQ(instrument->count(MeasurementRead), 1u);
     EXPECT_NEAR(valueOf(form.Sampling_Data.U_rms), 220, 0.5);
     EXPECT_TRUE(form.ui.sSpeedButton4->isEnabled());
-    EXPECT_TRUE(form.ui.sSpeedButton8->isEnabled());
+    EXPECT_FALSE(form.ui.sSpeedButton8->isEnabled()) << "nothing is left to stop";
     EXPECT_EQ(form.statusText(3), form.dString[14]);
     EXPECT_FALSE(form.Cycle.ReReadTimer.Enabled());
     EXPECT_TRUE(form.statusText(2).startsWith("Test Time: "));

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -47,14 +48,15 @@ QString captionOf(const LanguageTexts& texts, CaptionForm form, std::string_view
 
 class MainWindowTest : public ConsoleFixture {};
 
-TEST_F(MainWindowTest, StartsOnTheMeasurePageWithTheStartTimeAndNoPort) {
+// Nothing measured yet: no time of a measurement, an empty progress bar.
+TEST_F(MainWindowTest, StartsOnTheMeasurePageWithNoMeasurementAndNoPort) {
     writeSettings("[Devices]\nCOM9=/nonexistent/tty\n[CommPort]\nPort=9\n");
     TForm1& form = start();
     EXPECT_EQ(form.ui.sPageControl2->currentIndex(), 2);
     EXPECT_EQ(shownFrame(form), "test");
-    EXPECT_TRUE(runUntil([&] { return form.statusText(2).startsWith("Test Time: "); }));
-    EXPECT_EQ(form.statusText(2),
-              "Test Time: " + dateTimeText(valueOf(form.Sampling_Data.TestTime)));
+    runFor(400);
+    EXPECT_EQ(form.statusText(2), "");
+    EXPECT_EQ(form.sProgressBar1->value(), 0);
     EXPECT_FALSE(form.ui.sSpeedButton4->isEnabled());
     EXPECT_FALSE(form.ui.sSpeedButton6->isEnabled());
     EXPECT_FALSE(form.ui.sSpeedButton24->isEnabled());
