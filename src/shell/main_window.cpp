@@ -58,9 +58,10 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
     sCheckBox1 = new QCheckBox(QStringLiteral("简洁显示"), this);
     sCheckBox1->setObjectName(QStringLiteral("sCheckBox1"));
     sCheckBox1->setVisible(false);
-    // The record length list starts with no item chosen, showing the shortest length.
+    // The record length list starts with no item chosen, showing the shortest length. The
+    // ribbon's lists take their own items only: nothing typed.
+    ui.sComboBox2->setPlaceholderText(QStringLiteral("5 S"));
     ui.sComboBox2->setCurrentIndex(-1);
-    ui.sComboBox2->setEditText(QStringLiteral("5 S"));
     createStatusBar();
     createFrames();
     Form2 = std::make_unique<TForm2>(Link, *this);

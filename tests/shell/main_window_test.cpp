@@ -1,8 +1,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 
 #include <cstring>
@@ -62,6 +64,22 @@ TEST_F(MainWindowTest, StartsOnTheMeasurePageWithNoMeasurementAndNoPort) {
     EXPECT_FALSE(form.ui.sSpeedButton24->isEnabled());
     EXPECT_EQ(form.statusText(0), form.dString[27]);
     EXPECT_EQ(shownContaining(form.dString[23] + "\n\n" + QString(15, ' ') + form.dString[24]), 1u);
+}
+
+// The recording page's lists take their own items only: text typed into one neither joins
+// it nor becomes the choice.
+TEST_F(MainWindowTest, TheRecordingListsTakeOnlyTheirItems) {
+    TForm1& form = start();
+    EXPECT_EQ(form.ui.sComboBox2->currentIndex(), -1);
+    EXPECT_EQ(form.ui.sComboBox2->placeholderText(), "5 S");
+    for (QComboBox* list :
+         {form.ui.sComboBox1, form.ui.sComboBox2, form.ui.sComboBox3, form.ui.sComboBox4}) {
+        const int items = list->count();
+        QTest::keyClicks(list, "abc");
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(list->count(), items) << list->objectName().toStdString();
+        EXPECT_EQ(list->findText("abc"), -1) << list->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, TheOptionsPageRemembersItsFrame) {
