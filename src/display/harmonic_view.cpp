@@ -1,6 +1,7 @@
 #include "display/harmonic_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,13 +70,16 @@ int AnalysedSampleCount(int N) {
 }
 
 // Peak amplitude 2|X_k|/n as an RMS value; the DC bin counts once, not twice.
+// A negative gene (a transformer connected the other way round) turns the wave over and
+// leaves every magnitude as it is.
 HarmonicMagnitudes magnitudesOf(std::vector<TComplex> wave, float gene) {
     const int n = static_cast<int>(wave.size());
     ForwardFFT(wave.data(), wave.data(), n);
     const double halfCount = n / 2.0;
+    const double scale = std::fabs(static_cast<double>(gene));
     auto scaled = [&](int k, double divisor) {
-        return static_cast<float>(static_cast<double>(ComplexMag(wave[k])) / halfCount *
-                                  static_cast<double>(gene) / divisor);
+        return static_cast<float>(static_cast<double>(ComplexMag(wave[k])) / halfCount * scale /
+                                  divisor);
     };
     HarmonicMagnitudes magnitudes{};
     magnitudes[0] = scaled(0, 2.0);

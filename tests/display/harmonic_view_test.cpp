@@ -118,6 +118,21 @@ bool showsAFault(const RecordingCanvas& canvas) {
     });
 }
 
+// A current transformer connected the other way round (a negative ratio, so negative genes)
+// turns the waves over; the magnitudes stay those of the waves.
+TEST(ComputeHarmonics, NegativeGenesGiveTheSameMagnitudes) {
+    const Wave u = waveOf(128, {{500, 0}, {20000, 1}, {2000, 5}});
+    const Wave i = waveOf(128, {{10000, 1}, {3000, 3}});
+    const HarmonicSpectra forward = ComputeHarmonics(measurement(128, u, 0.01f, i, 0.002f));
+    const HarmonicSpectra reversed = ComputeHarmonics(measurement(128, u, -0.01f, i, -0.002f));
+    for (int k = 0; k < HarmonicOrdersComputed; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(reversed.U_Z_Data[k], forward.U_Z_Data[k]);
+        EXPECT_EQ(reversed.I_Z_Data[k], forward.I_Z_Data[k]);
+    }
+    EXPECT_GT(reversed.I_Z_Data[1], 0.0f);
+}
+
 TEST(ComputeHarmonics, AllZeroSamplesGiveZeroMagnitudes) {
     const HarmonicSpectra spectra = ComputeHarmonics(SamplingDataType{});
     const HarmonicMagnitudes zero{};
