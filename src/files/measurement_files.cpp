@@ -4,10 +4,19 @@
 #include "files/measurement_csv.h"
 #include "files/measurement_file.h"
 #include "link/console_window.h"
+#include "link/polling_cycle.h"
 #include "vcl/dialogs.h"
 
-MeasurementFiles::MeasurementFiles(SamplingDataType& measurement, ConsoleWindow& window)
-    : measurement_(measurement), window_(window) {}
+namespace {
+
+// Message entry of the language files.
+constexpr std::size_t StoppedForFile = 32;
+
+} // namespace
+
+MeasurementFiles::MeasurementFiles(SamplingDataType& measurement, ConsoleWindow& window,
+                                   PollingCycle& cycle)
+    : measurement_(measurement), window_(window), cycle_(cycle) {}
 
 void MeasurementFiles::sSpeedButton21Click() {
     const QString path = window_.chooseFileToWrite(
@@ -24,6 +33,11 @@ void MeasurementFiles::sSpeedButton22Click() {
 
 void MeasurementFiles::openMeasurementFile(const std::string& path) {
     readMeasurementFile(path, measurement_);
+    if (cycle_.measuringContinuously()) {
+        cycle_.stopMeasurement();
+        window_.setStatusText(3, window_.message(StoppedForFile));
+    }
+    cycle_.keepTheViews();
     window_.redrawMeasurement();
 }
 

@@ -5,13 +5,14 @@
 #include "link/sampling_data.h"
 
 class ConsoleWindow;
+class PollingCycle;
 
 // The measurement page's file buttons: save and open a measurement file, and export the
-// measurement as CSV. A running continuous measurement goes on meanwhile, so its next
-// answer replaces a measurement opened from a file.
+// measurement as CSV. Opening a file stops a running continuous measurement, which would
+// replace it, and says so.
 class MeasurementFiles {
 public:
-    MeasurementFiles(SamplingDataType& measurement, ConsoleWindow& window);
+    MeasurementFiles(SamplingDataType& measurement, ConsoleWindow& window, PollingCycle& cycle);
 
     void sSpeedButton21Click(); // save
     void sSpeedButton22Click(); // open
@@ -25,4 +26,5 @@ public:
 private:
     SamplingDataType& measurement_;
     ConsoleWindow& window_;
+    PollingCycle& cycle_;
 };

@@ -135,6 +135,8 @@ void PollingCycle::take(const SettingsAnswer& answer) {
 }
 
 void PollingCycle::take(const MeasurementAnswer& answer) {
+    if (viewsKept_)
+        return;
     answer.applyTo(measurement_);
     measurement_.TestTime = currentDateTime();
     window_.redrawMeasurement();
@@ -245,6 +247,7 @@ void PollingCycle::ReReadTimerTimer() {
 }
 
 void PollingCycle::startMeasurement(std::uint8_t mode) {
+    viewsKept_ = false;
     CommunicationType& cycle = link_.Communication_data;
     cycle.Task_flag[TaskMeasurement] = true;
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Measurement,

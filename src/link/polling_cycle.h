@@ -72,6 +72,11 @@ public:
     // Single (mode 0) or continuous (mode 1) measurement, and its stop.
     void startMeasurement(std::uint8_t mode);
     void stopMeasurement();
+    // True while a continuous measurement runs.
+    bool measuringContinuously() const { return link_.Communication_data.Comm_Mode == 1; }
+    // A measurement answer still on its way is not shown: what the views show (a measurement
+    // opened from a file) stays until the next start.
+    void keepTheViews() { viewsKept_ = true; }
     // At once to register 136 while the link is idle; else queued for the cycle's next tick.
     void sendIntegrationCommand(IntegrationCommand command, TaskFlag pending,
                                 CommunicationPointer pointer);
@@ -102,4 +107,6 @@ private:
     LinkTally tally_;
     // The answer watchdog has fired since the last measurement answer.
     bool answerLost_ = false;
+    // Measurement answers are not shown until the next start.
+    bool viewsKept_ = false;
 };

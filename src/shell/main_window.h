@@ -205,7 +205,7 @@ public:
     // The recording stops the measurement through the cycle, which is built after it.
     Recording recording{Link, *this, Supervision, Cycle};
     PollingCycle Cycle{Link, *this, Sampling_Data, *this, recording};
-    MeasurementFiles measurementFiles{Sampling_Data, *this};
+    MeasurementFiles measurementFiles{Sampling_Data, *this, Cycle};
     Reports reports{Sampling_Data, *recording.RecordData, Supervision, *this};
     // The calibration console: a window of its own, hidden until shown.
     std::unique_ptr<TForm2> Form2;

@@ -108,8 +108,9 @@ TEST_F(MeasurementFilesTest, ATestTimeOutsideTheDatesShowsNoDate) {
         << console->statusText(2).toStdString();
 }
 
-// A continuous measurement goes on over an opened file: its next answer replaces it.
-TEST_F(MeasurementFilesTest, AContinuousMeasurementGoesOnAfterAnOpen) {
+// Opening a file stops a continuous measurement and says so: no answer still on its way
+// replaces what was opened, until the next start.
+TEST_F(MeasurementFilesTest, OpeningAFileStopsAContinuousMeasurement) {
     connect();
     SamplingDataType fromFile = patterned();
     fromFile.U_rms = 1;
@@ -118,9 +119,12 @@ TEST_F(MeasurementFilesTest, AContinuousMeasurementGoesOnAfterAnOpen) {
     ASSERT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.U_rms) > 200; }));
     choose(folder / "old.vtm");
     console->ui.sSpeedButton22->click();
+    EXPECT_EQ(console->statusText(3), console->dString[32]);
+    EXPECT_TRUE(console->ui.sSpeedButton4->isEnabled()) << "stopped";
+    runFor(2500);
     EXPECT_EQ(valueOf(console->Sampling_Data.U_rms), 1.0f);
+    console->ui.sSpeedButton6->click();
     EXPECT_TRUE(runUntil([&] { return valueOf(console->Sampling_Data.U_rms) > 200; }));
-    EXPECT_FALSE(console->ui.sSpeedButton4->isEnabled()) << "still measuring";
 }
 
 // The export writes the measurement's CSV under the extension rule; No to the question
