@@ -170,8 +170,10 @@ void TFrame_Options::sComboBox2Change() {
     applyTheme(*qApp, ui.sComboBox2->currentText());
 }
 
+// A language change changes the language only: the page's other fields, the port and the
+// link stay as they are until the page is saved.
 void TFrame_Options::sComboBox4Change() {
-    sButton2Click();
+    settings().write(Setting::Language, ui.sComboBox4->currentIndex());
     form_.LoadLanguage();
 }
 

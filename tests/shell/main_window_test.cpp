@@ -340,6 +340,21 @@ TEST_F(MainWindowTest, ChoosingALanguageSavesItAndChangesEveryCaptionAtOnce) {
     EXPECT_EQ(form.ui.sSpeedButton6->toolTip(), QString::fromStdString(chinese.hString[7]));
 }
 
+// The other fields of the page keep what was typed, unsaved; nothing else is stored or asked.
+TEST_F(MainWindowTest, ChoosingALanguageChangesOnlyTheLanguage) {
+    TForm1& form = start();
+    form.Frame_Options->ui.sEdit1->setText("0");
+    form.Frame_Options->ui.sComboBox3->setCurrentIndex(0);
+    const std::size_t messages = dialogs.shown().size();
+    form.Frame_Options->ui.sComboBox4->setCurrentIndex(2);
+    form.Frame_Options->sComboBox4Change();
+    EXPECT_EQ(settings().readInteger("Language", "Language", -1), 2);
+    EXPECT_EQ(settings().readString("Pen", "Width", "none"), "none");
+    EXPECT_EQ(dialogs.shown().size(), messages) << "no message about the unsaved address";
+    EXPECT_EQ(form.Frame_Options->ui.sEdit1->text(), "0");
+    EXPECT_EQ(form.Frame_Options->ui.sComboBox3->currentIndex(), 0);
+}
+
 struct QtTextCase {
     const char* name;
     int language;
