@@ -1,7 +1,5 @@
 #include "instrument/calibration_console.h"
 
-#include <stdexcept>
-
 #include "base/number_text.h"
 #include "instrument/calibration.h"
 #include "instrument/input_filter.h"
@@ -18,6 +16,10 @@ namespace {
 constexpr float ReferenceWhenEmpty = 1.0f;
 constexpr float AngleWhenEmpty = 0.0f;
 constexpr double AngleStep = 0.01;
+// Message entries of the language files for fields that hold no number.
+constexpr std::size_t NoReferenceVoltage = 33;
+constexpr std::size_t NoReferenceCurrent = 34;
+constexpr std::size_t NoAngle = 35;
 constexpr int DesignWidth = 611;
 constexpr int DesignHeight = 329;
 constexpr int CaptionPadding = 12;
@@ -70,16 +72,20 @@ QString TForm2::textOf(double value) const {
     return QString::fromStdString(formatGeneral(value, userDecimalSeparator()));
 }
 
-double TForm2::numberOf(const QLineEdit& edit) const {
+std::optional<double> TForm2::numberOf(const QLineEdit& edit, std::size_t message) const {
     const auto value = decimalNumber(edit.text().toStdString(), userDecimalSeparator());
     if (!value)
-        throw std::invalid_argument("'" + edit.text().toStdString() +
-                                    "' is not a valid floating point value");
-    return *value;
+        showInformation(host_.message(message));
+    return value;
 }
 
-float TForm2::valueOf(const QLineEdit& edit, float whenEmpty) const {
-    return edit.text().isEmpty() ? whenEmpty : float(numberOf(edit));
+std::optional<float> TForm2::valueOf(const QLineEdit& edit, float whenEmpty,
+                                     std::size_t message) const {
+    if (edit.text().isEmpty())
+        return whenEmpty;
+    if (const auto value = numberOf(edit, message))
+        return float(*value);
+    return std::nullopt;
 }
 
 void TForm2::openPort() {
@@ -98,21 +104,27 @@ void TForm2::writeWord(std::uint16_t reg, std::uint16_t value) {
 // The reference values are read before the port opens, so a text that is no number sends
 // nothing and opens nothing.
 void TForm2::Button1Click() {
-    const float volts = valueOf(*ui.Edit1, ReferenceWhenEmpty);
+    const auto volts = valueOf(*ui.Edit1, ReferenceWhenEmpty, NoReferenceVoltage);
+    if (!volts)
+        return;
     openPort();
-    writeFloat(Register::VoltageCalibration, volts);
+    writeFloat(Register::VoltageCalibration, *volts);
 }
 
 void TForm2::Button2Click() {
-    const float amperes = valueOf(*ui.Edit2, ReferenceWhenEmpty);
+    const auto amperes = valueOf(*ui.Edit2, ReferenceWhenEmpty, NoReferenceCurrent);
+    if (!amperes)
+        return;
     openPort();
-    writeFloat(Register::CurrentCalibration, amperes);
+    writeFloat(Register::CurrentCalibration, *amperes);
 }
 
 void TForm2::Button3Click() {
-    const float degrees = valueOf(*ui.Edit3, AngleWhenEmpty);
+    const auto degrees = valueOf(*ui.Edit3, AngleWhenEmpty, NoAngle);
+    if (!degrees)
+        return;
     openPort();
-    writeFloat(Register::AngleCalibration, angleCorrection(degrees));
+    writeFloat(Register::AngleCalibration, angleCorrection(*degrees));
 }
 
 void TForm2::Button4Click() {
@@ -156,7 +168,10 @@ void TForm2::Button11Click() {
 }
 
 void TForm2::adjustAngle(double step) {
-    ui.Edit3->setText(textOf(numberOf(*ui.Edit3) + step));
+    const auto degrees = numberOf(*ui.Edit3, NoAngle);
+    if (!degrees)
+        return;
+    ui.Edit3->setText(textOf(*degrees + step));
     Button3Click();
 }
 

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <cstddef>
+#include <optional>
+
 #include "ui_calibration.h"
 
 class Communication;
@@ -16,6 +19,8 @@ public:
     virtual void stopMeasurement() = 0;
     virtual void saveInstrumentDefaults() = 0;
     virtual const SamplingDataType& measurementShown() const = 0;
+    // A message of the language in use, by its entry.
+    virtual const QString& message(std::size_t entry) const = 0;
 
 protected:
     ~CalibrationHost() = default;
@@ -68,11 +73,11 @@ private:
     void writeFloat(std::uint16_t reg, float value);
     void writeWord(std::uint16_t reg, std::uint16_t value);
     void openPort();
-    // The number `edit` holds; throws std::invalid_argument, naming the text, for a text
-    // that is no number.
-    double numberOf(const QLineEdit& edit) const;
-    // The value of `edit`, or `whenEmpty` for an empty edit; throws as numberOf.
-    float valueOf(const QLineEdit& edit, float whenEmpty) const;
+    // The number `edit` holds; for a text that is no number, none, and the field's message
+    // (`message`, an entry of the language files) is shown.
+    std::optional<double> numberOf(const QLineEdit& edit, std::size_t message) const;
+    // The value of `edit`, or `whenEmpty` for an empty edit; none as numberOf.
+    std::optional<float> valueOf(const QLineEdit& edit, float whenEmpty, std::size_t message) const;
     void adjustAngle(double step);
     QString textOf(double value) const;
 

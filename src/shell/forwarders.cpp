@@ -4,6 +4,7 @@
 #include "instrument/frame_instrument_options.h"
 #include "link/register_map.h"
 #include "shell/main_window.h"
+#include "shell/window_placement.h"
 
 void TForm1::sSpeedButton6Click() {
     Link.Communication_data.CRC_Equal_flag = true;
@@ -34,8 +35,7 @@ void TForm1::sSpeedButton23Click() {
 }
 
 void TForm1::sSpeedButton5Click() {
-    Form2->show();
-    Form2->raise();
+    showBeside(*Form2, *this);
 }
 
 void TForm1::sSpeedButton21Click() {

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QScreen>
 
 #include <csignal>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/program_paths.h"
 #include "shell/report_command.h"
+#include "shell/window_placement.h"
 #include "vcl/dialogs.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "voltrane.startup", QtWarningMsg)
@@ -119,18 +119,6 @@ std::optional<int> runWindowlessCommand(int argc, char** argv) {
         }
     }
     return std::nullopt;
-}
-
-// Shows `window` to the right of `beside` where the screen has room, else over it.
-void showBeside(QWidget& window, const QWidget& beside) {
-    const QRect available = beside.screen()->availableGeometry();
-    const QRect frame = beside.frameGeometry();
-    QPoint place(frame.right() + 1, frame.top());
-    if (place.x() + window.width() > available.right())
-        place = frame.center() - window.rect().center();
-    window.move(place);
-    window.show();
-    window.raise();
 }
 
 // The port number the simulated instrument takes for the run: outside the ranges of the

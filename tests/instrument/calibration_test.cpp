@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "base/number_text.h"
 #include "base/packed_value.h"
 #include "instrument/calibration.h"
@@ -144,13 +146,45 @@ TEST_F(CalibrationTest, ClosingHidesTheConsoleAndKeepsItsTexts) {
     EXPECT_EQ(form().Edit2->text(), "0.5");
 }
 
-TEST_F(CalibrationTest, TextThatIsNoNumberSendsNothing) {
+// Each field that holds no number says which value it wants, as the settings page does,
+// and nothing is sent.
+TEST_F(CalibrationTest, TextThatIsNoNumberIsNamedAndSendsNothing) {
     connectCalibrating();
-    form().Edit1->setText("22o");
-    form().Button1->click();
-    runFor(200);
-    EXPECT_EQ(shownContaining("22o"), 1u);
-    EXPECT_TRUE(instrument->requests().empty());
+    const struct {
+        QLineEdit* field;
+        QPushButton* button;
+        std::size_t message;
+    } cases[] = {{form().Edit1, form().Button1, 33},
+                 {form().Edit2, form().Button2, 34},
+                 {form().Edit3, form().Button3, 35},
+                 {form().Edit3, form().Button28, 35}};
+    for (const auto& c : cases) {
+        instrument->forget();
+        const QString before = c.field->text();
+        c.field->setText("22o");
+        c.button->click();
+        runFor(200);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().text, console->dString[c.message]);
+        EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Information);
+        const auto requests = instrument->requests();
+        EXPECT_EQ(
+            std::count_if(requests.begin(), requests.end(),
+                          [](const std::string& heard) { return heard.starts_with("write"); }),
+            0);
+        EXPECT_EQ(c.field->text(), "22o");
+        c.field->setText(before);
+    }
+}
+
+// The console opens beside the main window where the screen has room, not over it.
+TEST_F(CalibrationTest, TheConsoleOpensBesideTheMainWindow) {
+    start();
+    console->resize(600, 400);
+    console->move(0, 0);
+    console->ui.sSpeedButton5->click();
+    ASSERT_TRUE(console->Form2->isVisible());
+    EXPECT_GT(console->Form2->geometry().left(), console->frameGeometry().right());
 }
 
 TEST_F(CalibrationTest, ReadingWithThePortClosedSaysSo) {
