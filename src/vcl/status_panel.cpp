@@ -3,14 +3,17 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 StatusPanel::StatusPanel(int designWidth, QWidget* parent)
     : QLabel(parent), designWidth_(designWidth) {
-    setMaximumWidth(designWidth);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 QSize StatusPanel::sizeHint() const {
-    return {designWidth_, QLabel::sizeHint().height()};
+    const int margins = width() - contentsRect().width() + 2 * margin();
+    const int textWidth = fontMetrics().horizontalAdvance(text()) + margins;
+    return {std::max(designWidth_, textWidth), QLabel::sizeHint().height()};
 }
 
 QSize StatusPanel::minimumSizeHint() const {
@@ -20,6 +23,7 @@ QSize StatusPanel::minimumSizeHint() const {
 void StatusPanel::showText(const QString& text) {
     setText(text);
     setToolTip(text);
+    updateGeometry();
 }
 
 void StatusPanel::paintEvent(QPaintEvent* event) {

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 
-// A status-bar panel of its designed width, narrower only where the window is. A text too
-// long for it ends in "…" rather than being cut, and the whole text is the panel's tooltip.
+// A status-bar panel that asks for its designed width, or its text's where that is wider;
+// the panels share what the window has beyond that.
+// A text too long for a window too narrow ends in "…" rather than being cut, and the whole
+// text is the panel's tooltip.
 class StatusPanel : public QLabel {
     Q_OBJECT
 public:

@@ -124,6 +124,30 @@ TEST_F(OnScreenTest, TheStartUpMessageStandsOverTheWindow) {
     EXPECT_EQ(dialogs.shown().front().window, console->windowTitle());
 }
 
+// At the designed size and wider, the panels share the window's width so that the status
+// texts of the console's moments are shown whole.
+TEST_F(OnScreenTest, StatusTextsAreWholeAtTheDesignedSizeAndWider) {
+    start();
+    const QString texts[] = {QStringLiteral("Status: synchronised with the instrument"), QString(),
+                             QStringLiteral("Record Time: 13 Dec 2026 11:36:39"),
+                             QStringLiteral("Total Sampling Points: 1536000"),
+                             QStringLiteral("Sampling Rate: 3200SPS")};
+    for (int panel = 0; panel < 5; ++panel)
+        console->setStatusText(panel, texts[panel]);
+    for (const int width : {1021, 1280, 1600}) {
+        console->resize(width, 729);
+        runFor(50);
+        for (int panel = 0; panel < 5; ++panel) {
+            const auto* label =
+                console->findChild<QLabel*>(QStringLiteral("statusPanel%1").arg(panel));
+            ASSERT_NE(label, nullptr);
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(texts[panel]),
+                      label->contentsRect().width())
+                << "panel " << panel << " at " << width << " pixels";
+        }
+    }
+}
+
 TEST_F(OnScreenTest, AStatusTextTooLongForItsPanelIsElidedAndWholeInItsTooltip) {
     start();
     const QString text = QStringLiteral("USB link lost, trying to connect again");
