@@ -1,7 +1,8 @@
-// A measurement file from anywhere: read when it is long enough, then exported as CSV,
-// transformed and drawn as the console does, its date shown or not; nothing reads outside
-// the record.
+// A measurement file from anywhere: read when it is long enough and holds what the format
+// allows, then exported as CSV, transformed and drawn as the console does; nothing reads
+// outside the record.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/date_time.h"
@@ -18,18 +19,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fileHolding(data, size, "file.vtm");
     SamplingDataType measurement{};
+    SamplingDataType image{};
+    std::memcpy(&image, data, std::min(size, sizeof image));
     try {
         readMeasurementFile(path, measurement);
     } catch (const FileError&) {
-        FUZZ_CHECK(size < sizeof measurement);
+        FUZZ_CHECK(size < sizeof measurement || measurementFault(image));
         return 0;
     }
-    FUZZ_CHECK(size >= sizeof measurement);
+    FUZZ_CHECK(size >= sizeof measurement && !measurementFault(measurement));
 
     const std::string csv = measurementCsv(measurement);
     const auto lines = std::size_t(std::count(csv.begin(), csv.end(), '\n'));
-    FUZZ_CHECK(lines == 24 + std::min<std::size_t>(measurement.SamplingNumber, 512));
-    (void)civilFromDateTime(measurement.TestTime);
+    FUZZ_CHECK(lines == 24 + std::size_t(measurement.SamplingNumber));
+    FUZZ_CHECK(civilFromDateTime(measurement.TestTime));
 
     DisplayControlType display{};
     setStartFonts(display);

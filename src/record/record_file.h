@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,14 @@ inline constexpr std::string_view RecordFileExtension = ".vtr";
 inline constexpr std::string_view RecordFileFilter = "KTR3310 Record File(.vtr)|*.vtr";
 inline constexpr std::string_view RecordFileDefaultName = "RecordFile";
 
+// What in `record` its file format does not allow, naming the field; nothing when it is a
+// record as the console makes them: at most as many samples as the arrays hold, a sample
+// interval of 1/800, 1/1600 or 1/3200 s (or none in a record with no samples), a display
+// count of 64, 128, 256 or 512, a record time with a date the console can show.
+std::optional<std::string> recordFault(const RecordDataType& record);
+
 // Both throw FileError; a failed read leaves `element` unchanged and a failed write
-// leaves the old file in place.
+// leaves the old file in place. A file that holds a record fault cannot be read.
 void readRecordFile(const std::string& path, RecordFileType& element);
 void writeRecordFile(const std::string& path, const RecordFileType& element);
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -25,12 +27,15 @@ using testing::HasSubstr;
 constexpr std::size_t ImageSize = 2564;
 
 // Every byte different from its neighbours, so a field read from a shifted offset or a byte
-// left out shows.
+// left out shows; but for the counts and the date, which the format holds within bounds.
 SamplingDataType patterned(unsigned seed) {
     SamplingDataType measurement{};
     auto bytes = recordBytes(measurement);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::byte>(i * 131 + (i >> 8) + seed);
+    measurement.SamplingNumber = std::uint16_t(500 + seed);
+    measurement.N = std::uint16_t(100 + seed);
+    measurement.TestTime = 46000.25 + seed;
     return measurement;
 }
 
@@ -103,6 +108,44 @@ TEST_F(MeasurementFileTest, SavingTheSameMeasurementTwiceGivesIdenticalFiles) {
     writeMeasurementFile(other.string(), measurement);
     EXPECT_EQ(fileBytes(path_), fileBytes(other));
     EXPECT_EQ(fileBytes(path_), imageOf(measurement));
+}
+
+// What the format does not allow is refused with a message naming the file and the field,
+// the measurement left as it was; the bounds themselves and a measurement never taken are
+// allowed.
+TEST_F(MeasurementFileTest, AFileTheFormatDoesNotAllowIsRefusedNamingTheField) {
+    const struct {
+        const char* name;
+        void (*change)(SamplingDataType&);
+        const char* field; // empty: allowed
+    } cases[] = {
+        {"SamplesPastTheArrays", [](SamplingDataType& m) { m.SamplingNumber = 513; },
+         "SamplingNumber"},
+        {"PeriodPastTheArrays", [](SamplingDataType& m) { m.N = 40000; }, "N (samples"},
+        {"NoDate", [](SamplingDataType& m) { m.TestTime = std::nan(""); }, "TestTime"},
+        {"AfterTheLastDate", [](SamplingDataType& m) { m.TestTime = 1e300; }, "TestTime"},
+        {"AtTheBounds", [](SamplingDataType& m) { m.SamplingNumber = m.N = 512; }, ""},
+        {"NeverTaken", [](SamplingDataType& m) { m = SamplingDataType{}; }, ""},
+    };
+    for (const auto& c : cases) {
+        SamplingDataType written = patterned(7);
+        c.change(written);
+        writeMeasurementFile(path_.string(), written);
+        SamplingDataType opened = patterned(8);
+        const Bytes before = imageOf(opened);
+        if (*c.field == '\0') {
+            EXPECT_NO_THROW(readMeasurementFile(path_.string(), opened)) << c.name;
+            continue;
+        }
+        try {
+            readMeasurementFile(path_.string(), opened);
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(path_.string())) << c.name;
+            EXPECT_THAT(error.what(), testing::HasSubstr(c.field)) << c.name;
+        }
+        EXPECT_EQ(imageOf(opened), before) << c.name;
+    }
 }
 
 TEST_F(MeasurementFileTest, LongerFileGivesItsFirstImage) {

@@ -34,6 +34,7 @@ SamplingDataType patterned() {
     for (std::size_t i = 0; i < sizeof measurement; ++i)
         bytes[i] = static_cast<unsigned char>(i * 131 + (i >> 8));
     measurement.SamplingNumber = 512;
+    measurement.N = 128;
     measurement.TestTime = 46000.5; // 2025-12-09 12:00
     return measurement;
 }
@@ -96,16 +97,21 @@ TEST_F(MeasurementFilesTest, OpenTakesTheFirstImageOfAFileLongEnough) {
     EXPECT_EQ(imageOf(console->Sampling_Data), longer.substr(0, 2564));
 }
 
-// A file from elsewhere whose test time is no date shows no date.
-TEST_F(MeasurementFilesTest, ATestTimeOutsideTheDatesShowsNoDate) {
+// A file its format does not allow (here a test time that is no date) is refused with a
+// message naming the file and the field; what is shown stays.
+TEST_F(MeasurementFilesTest, AFileTheFormatDoesNotAllowIsRefused) {
     start();
+    const SamplingDataType shown = patterned();
+    console->Sampling_Data = shown;
     SamplingDataType foreign = patterned();
     foreign.TestTime = std::numeric_limits<double>::quiet_NaN();
     writeMeasurementFile((folder / "foreign.vtm").string(), foreign);
     choose(folder / "foreign.vtm");
     console->ui.sSpeedButton22->click();
-    EXPECT_TRUE(runUntil([&] { return console->statusText(2) == "Test Time: --"; }))
-        << console->statusText(2).toStdString();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().back().text.contains("foreign.vtm"));
+    EXPECT_TRUE(dialogs.shown().back().text.contains("TestTime"));
+    EXPECT_EQ(imageOf(console->Sampling_Data), imageOf(shown));
 }
 
 // Opening a file stops a continuous measurement and says so: no answer still on its way

@@ -13,6 +13,8 @@ inline std::unique_ptr<RecordDataType> emptyRecord() {
 inline std::unique_ptr<RecordDataType> fiveSamples() {
     auto record = emptyRecord();
     record->Total_Record_quantity = 5;
+    record->Sampling_Rate = 1.0f / 3200;
+    record->Display_Number = 64;
     record->U1Gene = 0.5f;
     record->I1Gene = 0.01f;
     const std::int16_t voltage[] = {0, 1, -1, 32767, -32768};

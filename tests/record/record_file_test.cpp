@@ -27,12 +27,18 @@ using testing::HasSubstr;
 constexpr std::uintmax_t ImageSize = 9'216'064;
 
 // Every byte different from its neighbours, so a field read from a shifted offset or a byte
-// left out shows. The element is far too large for the stack.
+// left out shows; but for the count, rate, display count and date, which the format holds
+// within bounds. The element is far too large for the stack.
 std::unique_ptr<RecordFileType> patterned(unsigned seed) {
     auto element = std::make_unique<RecordFileType>();
     auto bytes = recordBytes(*element);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::byte>(i * 131 + (i >> 8) + (i >> 16) + seed);
+    RecordDataType& record = element->RecordData;
+    record.Total_Record_quantity = 1024 * (1 + seed);
+    record.Sampling_Rate = 1.0f / 1600;
+    record.Display_Number = 256;
+    record.RecordDateTime = 46000.5 + seed;
     return element;
 }
 
@@ -141,6 +147,58 @@ TEST_F(RecordFileTest, SavingTheSameElementTwiceGivesIdenticalFiles) {
     writeRecordFile(path_.string(), *element);
     writeRecordFile(other.string(), *element);
     EXPECT_TRUE(sameBytes(fileBytes(path_), fileBytes(other)));
+}
+
+// What the format does not allow is refused with a message naming the file and the field,
+// the element left as it was; what the console writes, an empty record among it, is read.
+TEST_F(RecordFileTest, AFileTheFormatDoesNotAllowIsRefusedNamingTheField) {
+    using Change = void (*)(RecordDataType&);
+    const struct {
+        const char* name;
+        Change change;
+        const char* field; // empty: allowed
+    } cases[] = {
+        {"SamplesPastTheArrays", [](RecordDataType& r) { r.Total_Record_quantity = 3595964338u; },
+         "Total_Record_quantity"},
+        {"AnIntervalOfNoRate", [](RecordDataType& r) { r.Sampling_Rate = 0.001f; },
+         "Sampling_Rate"},
+        {"NoIntervalWithSamples", [](RecordDataType& r) { r.Sampling_Rate = 0; }, "Sampling_Rate"},
+        {"ADisplayCountOfNoZoom", [](RecordDataType& r) { r.Display_Number = 300; },
+         "Display_Number"},
+        {"NoDate", [](RecordDataType& r) { r.RecordDateTime = -1e12; }, "RecordDateTime"},
+        {"EveryRate",
+         [](RecordDataType& r) {
+             r.Sampling_Rate = float(1.0 / 32 / 50); // as a recording plans it
+             r.Display_Number = 512;
+             r.Total_Record_quantity = RecordCapacity;
+         },
+         ""},
+        {"NeverRecorded",
+         [](RecordDataType& r) {
+             r = RecordDataType{};
+             r.Display_Number = 256;
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        auto written = patterned(9);
+        c.change(written->RecordData);
+        writeRecordFile(path_.string(), *written);
+        auto opened = patterned(10);
+        const auto before = patterned(10);
+        if (*c.field == '\0') {
+            EXPECT_NO_THROW(readRecordFile(path_.string(), *opened)) << c.name;
+            continue;
+        }
+        try {
+            readRecordFile(path_.string(), *opened);
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(path_.string())) << c.name;
+            EXPECT_THAT(error.what(), testing::HasSubstr(c.field)) << c.name;
+        }
+        EXPECT_TRUE(sameBytes(imageOf(*opened), imageOf(*before))) << c.name;
+    }
 }
 
 TEST_F(RecordFileTest, LongerFileGivesItsFirstImage) {

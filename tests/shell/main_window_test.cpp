@@ -166,6 +166,7 @@ TEST_P(StartFileTest, OpensWhatTheExtensionNames) {
     record->RecordData.Total_Record_quantity = 4096;
     record->RecordData.Sampling_Rate = 1.0f / 800;
     record->RecordData.Point_Start = 100;
+    record->RecordData.Display_Number = 128;
     record->RecordData.U1_Sampling[7] = 77;
     if (c.content == StartFileCase::Measurement)
         writeMeasurementFile(path, measurement);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 
@@ -103,6 +104,11 @@ TEST_P(CsvCommandFailure, ExitsWithOneLineNamingTheFile) {
     std::ofstream(folder / "short.vtm", std::ios::binary) << std::string(2563, '\1');
     std::ofstream(folder / "short.vtr", std::ios::binary) << std::string(9'216'063, '\1');
     std::ofstream(folder / "notes.txt") << "text";
+    std::minstd_rand noise(7);
+    std::string random(2564, '\0');
+    for (char& byte : random)
+        byte = char(noise());
+    std::ofstream(folder / "random.vtm", std::ios::binary) << random;
     std::string errors;
     EXPECT_EQ(
         run("--export-csv " + quoted(folder / c.input) + " " + quoted(folder / c.output), errors),
@@ -121,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"short measurement", "short.vtm", "out.csv", "short.vtm", "too short"},
         FailureCase{"short record", "short.vtr", "out.csv", "short.vtr", "too short"},
         FailureCase{"neither kind", "notes.txt", "out.csv", "notes.txt", "not a measurement"},
+        FailureCase{"random bytes", "random.vtm", "out.csv", "random.vtm",
+                    "not a measurement file"},
         FailureCase{"output folder missing", "good.vtm", "missing/out.csv", "missing/out.csv",
                     "No such file"}),
     byWhat);
