@@ -43,6 +43,8 @@ namespace {
 constexpr std::array<int, 5> StatusPanelWidths{100, 120, 220, 250, 100};
 constexpr int DesignClientWidth = 1021;
 constexpr int DesignClientHeight = 729;
+constexpr int LegibleClientWidth = 1000;
+constexpr int LegibleClientHeight = 700;
 constexpr int MeasurePage = 2;
 // The recording page's rate list: "3200SPS" over the instrument's USB port, else "800SPS".
 constexpr int UsbRateIndex = 2;
@@ -99,8 +101,10 @@ void TForm1::inkRibbonIcons() {
 }
 
 // The designed client area, shrunk to the screen's free area where that is smaller, centred
-// on it.
+// on it. Below the legible size captions and fields would overlap, so the window goes no
+// smaller, unless the screen is.
 void TForm1::placeOnScreen() {
+    setLegibleMinimumSize();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size = QSize(DesignClientWidth, DesignClientHeight).boundedTo(available.size());
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
@@ -285,13 +289,22 @@ void TForm1::Initialize_Test_Form() {
     sCheckBox1->move(width() - 90, 5);
 }
 
+// The concise display shows the waves alone, which stay legible in a small window.
 void TForm1::sCheckBox1Click() {
     DisplayMode = sCheckBox1->isChecked() ? 1 : 0;
-    if (DisplayMode == 0)
+    if (DisplayMode == 0) {
+        setLegibleMinimumSize();
         resize(1024, 768);
-    else
+    } else {
+        setMinimumSize(0, 0);
         resize(500, 350);
+    }
     Initialize_Test_Form();
+}
+
+void TForm1::setLegibleMinimumSize() {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    setMinimumSize(QSize(LegibleClientWidth, LegibleClientHeight).boundedTo(available.size()));
 }
 
 // The tab widget reports a switch once it is done; the handlers of the switch run in the

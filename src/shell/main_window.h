@@ -217,6 +217,8 @@ protected:
 private:
     void clipRibbonPages();
     void inkRibbonIcons();
+    // The size below which captions and fields would overlap, or the screen's where smaller.
+    void setLegibleMinimumSize();
     void placeOnScreen();
     void createStatusBar();
     void createFrames();

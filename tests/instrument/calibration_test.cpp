@@ -1,6 +1,8 @@
 // The calibration console against the simulated instrument: what reaches the wire.
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -11,6 +13,7 @@
 #include "instrument/frame_instrument_options.h"
 #include "link/simulated_console.h"
 #include "shell/frame_options.h"
+#include "shell/window_placement.h"
 
 namespace {
 
@@ -177,14 +180,25 @@ TEST_F(CalibrationTest, TextThatIsNoNumberIsNamedAndSendsNothing) {
     }
 }
 
-// The console opens beside the main window where the screen has room, not over it.
-TEST_F(CalibrationTest, TheConsoleOpensBesideTheMainWindow) {
+// A window opens beside another where the screen has room, not over it; else over it, in the
+// middle. The calibration console's button opens it so.
+TEST_F(CalibrationTest, TheConsoleOpensBesideTheMainWindowWhereThereIsRoom) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    QWidget beside;
+    beside.resize(available.width() / 4, available.height() / 4);
+    main.setGeometry(available.left(), available.top(), available.width() / 2,
+                     available.height() / 2);
+    showBeside(beside, main);
+    EXPECT_GT(beside.geometry().left(), main.frameGeometry().right());
+    main.setGeometry(available.left(), available.top(), available.width() - 10,
+                     available.height() / 2);
+    showBeside(beside, main);
+    EXPECT_LT(beside.geometry().right(), main.frameGeometry().right());
+
     start();
-    console->resize(600, 400);
-    console->move(0, 0);
     console->ui.sSpeedButton5->click();
-    ASSERT_TRUE(console->Form2->isVisible());
-    EXPECT_GT(console->Form2->geometry().left(), console->frameGeometry().right());
+    EXPECT_TRUE(console->Form2->isVisible());
 }
 
 TEST_F(CalibrationTest, ReadingWithThePortClosedSaysSo) {

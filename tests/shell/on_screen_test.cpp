@@ -96,6 +96,11 @@ TEST_F(OnScreenTest, TheWindowOpensWithItsDesignedSizeCentred) {
     EXPECT_LE((console->geometry().center() - available.center()).manhattanLength(), 2);
     // The ribbon's pages clip their buttons rather than widen the window.
     EXPECT_LE(console->minimumSizeHint().width(), 1021);
+    // Below the legible size captions and fields would overlap.
+    console->resize(640, 480);
+    runFor(20);
+    EXPECT_GE(console->width(), 1000);
+    EXPECT_GE(console->height(), 700);
 }
 
 TEST_F(OnScreenTest, ADarkThemeReachesTheRibbonOnALiveSwitch) {
