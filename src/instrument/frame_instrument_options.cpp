@@ -1,9 +1,7 @@
 #include "instrument/frame_instrument_options.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QThread>
-#include <QValidator>
 
 #include "instrument/instrument_page_host.h"
 #include "instrument/range_labels.h"
@@ -39,6 +37,7 @@ constexpr std::size_t SlaveAddress = 13;
 constexpr std::size_t SettingsStored = 15;
 constexpr std::size_t BusChanged = 16;
 constexpr std::size_t BusChangedStatus = 17;
+constexpr std::size_t AddressOutOfRange = 31;
 
 constexpr InputRule AddressRule{InputType::UnsignedInteger, 1, 255};
 // The reference frequency is only shown, never sent.
@@ -57,21 +56,6 @@ QStringList itemsOf(const QComboBox& list) {
         items.append(list.itemText(k));
     return items;
 }
-
-// Whole texts (pastes, insertions inside the text) follow the rule the keys follow.
-class RuleValidator : public QValidator {
-public:
-    RuleValidator(InputRule rule, char decimalSeparator, QObject* parent)
-        : QValidator(parent), rule_(rule), decimalSeparator_(decimalSeparator) {}
-
-    State validate(QString& input, int&) const override {
-        return acceptsText(rule_, input.toStdString(), decimalSeparator_) ? Acceptable : Invalid;
-    }
-
-private:
-    InputRule rule_;
-    char decimalSeparator_;
-};
 
 } // namespace
 
@@ -101,83 +85,20 @@ void TFrame_Instrument_Options::connectHandlers() {
                 reportingErrors(this, &TFrame_Instrument_Options::sComboBox10Change));
 }
 
-// Every edit with a key-down handler runs the key filter, and its validator holds whole
-// texts to the same rule.
 void TFrame_Instrument_Options::guardEdits() {
     const std::pair<QLineEdit*, InputRule> edits[] = {
         {ui.sEdit8, CtDelayRule}, {ui.sEdit5, FrequencyRule}, {ui.sEdit9, RatioRule},
         {ui.sEdit11, RatioRule},  {ui.sEdit2, CrossoverRule}, {ui.sEdit1, StopTimeRule},
         {ui.sEdit10, AddressRule}};
-    for (const auto& [edit, rule] : edits) {
-        edit->installEventFilter(this);
-        edit->setValidator(new RuleValidator(rule, userDecimalSeparator(), edit));
-    }
-}
-
-void TFrame_Instrument_Options::sEdit8KeyDown() {
-    input_ = CtDelayRule;
-}
-
-void TFrame_Instrument_Options::sEdit5KeyDown() {
-    input_ = FrequencyRule;
-}
-
-void TFrame_Instrument_Options::sEdit9KeyDown() {
-    input_ = RatioRule;
-}
-
-void TFrame_Instrument_Options::sEdit11KeyDown() {
-    input_ = RatioRule;
-}
-
-void TFrame_Instrument_Options::sEdit2KeyDown() {
-    input_ = CrossoverRule;
-}
-
-void TFrame_Instrument_Options::sEdit1KeyDown() {
-    input_ = StopTimeRule;
-}
-
-void TFrame_Instrument_Options::sEdit10KeyDown() {
-    input_ = AddressRule;
-}
-
-void TFrame_Instrument_Options::keyDown(QLineEdit& edit) {
-    const std::pair<QLineEdit*, void (TFrame_Instrument_Options::*)()> handlers[] = {
-        {ui.sEdit8, &TFrame_Instrument_Options::sEdit8KeyDown},
-        {ui.sEdit5, &TFrame_Instrument_Options::sEdit5KeyDown},
-        {ui.sEdit9, &TFrame_Instrument_Options::sEdit9KeyDown},
-        {ui.sEdit11, &TFrame_Instrument_Options::sEdit11KeyDown},
-        {ui.sEdit2, &TFrame_Instrument_Options::sEdit2KeyDown},
-        {ui.sEdit1, &TFrame_Instrument_Options::sEdit1KeyDown},
-        {ui.sEdit10, &TFrame_Instrument_Options::sEdit10KeyDown}};
-    for (const auto& [owner, handler] : handlers)
-        if (owner == &edit)
-            (this->*handler)();
-}
-
-bool TFrame_Instrument_Options::KeyPress(QLineEdit& edit, char Key) {
-    const KeyVerdict verdict =
-        filterKey(input_, edit.text().toStdString(), Key, userDecimalSeparator());
-    QPalette palette = edit.palette();
-    palette.setColor(QPalette::Text, verdict.inRange ? QApplication::palette().color(QPalette::Text)
-                                                     : QColor(Qt::red));
-    edit.setPalette(palette);
-    return verdict.accepted;
-}
-
-bool TFrame_Instrument_Options::eventFilter(QObject* watched, QEvent* event) {
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && event->type() == QEvent::KeyPress) {
-        keyDown(*edit);
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        // Keys without a character (arrows, Delete, Home...) are not typed characters.
-        const bool typed = text.size() == 1 && text[0].unicode() < 0x80 &&
-                           (text[0].isPrint() || text[0] == QChar(u'\b'));
-        if (typed && !KeyPress(*edit, char(text[0].toLatin1())))
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    for (const auto& [edit, rule] : edits)
+        connect(edit, &QLineEdit::textChanged, this, [edit, rule](const QString& text) {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Text,
+                             shownAsFault(rule, text.toStdString(), userDecimalSeparator())
+                                 ? QColor(Qt::red)
+                                 : QApplication::palette().color(QPalette::Text));
+            edit->setPalette(palette);
+        });
 }
 
 void TFrame_Instrument_Options::showFixedRanges(bool shown) {
@@ -255,13 +176,13 @@ void TFrame_Instrument_Options::Timer1Timer() {
 // Writes the new address and baud code at `rateOfWrite`, then switches the console's link
 // to the new rate. Gives false, sending nothing, for an empty or zero address.
 bool TFrame_Instrument_Options::writeBusSettings(TBaudRate rateOfWrite) {
-    bool number = false;
-    const int address = ui.sEdit10->text().trimmed().toInt(&number);
-    if (!number || address == 0)
+    const auto address =
+        ruleValue(AddressRule, ui.sEdit10->text().toStdString(), userDecimalSeparator());
+    if (!address)
         return false;
     const auto code = BusBaudCode(ui.sComboBox4->currentIndex() == 0 ? 0 : 1);
     link_.Comm1.SetBaudRate(rateOfWrite);
-    const std::uint8_t value[2] = {std::uint8_t(address), std::uint8_t(code)};
+    const std::uint8_t value[2] = {std::uint8_t(*address), std::uint8_t(code)};
     link_.WriteInstrumentBlockByte(BroadcastAddress, Register::BusSettings, value);
     QThread::msleep(ChangeWaitMs);
     link_.Comm1.SetBaudRate(code == BusBaudCode::Baud19200 ? TBaudRate::br19200
@@ -272,6 +193,8 @@ bool TFrame_Instrument_Options::writeBusSettings(TBaudRate rateOfWrite) {
 void TFrame_Instrument_Options::sButton9Click() {
     if (writeBusSettings(TBaudRate::br19200))
         Timer2.SetEnabled(true);
+    else
+        showInformation(window_.message(AddressOutOfRange));
 }
 
 void TFrame_Instrument_Options::Timer2Timer() {

@@ -47,29 +47,15 @@ public:
     void Decode_Set_Data();
     void Get_Set_Data(bool& ok);
 
-    // Each edit's key-down handler chooses the numbers it takes; KeyPress, shared by all of
-    // them, lets a key through or not. Gives false for a key that must not reach the edit.
-    void sEdit8KeyDown();
-    void sEdit5KeyDown();
-    void sEdit9KeyDown();
-    void sEdit11KeyDown();
-    void sEdit2KeyDown();
-    void sEdit1KeyDown();
-    void sEdit10KeyDown();
-    bool KeyPress(QLineEdit& edit, char Key);
-
     // The answers about the instrument's settings, from the receive path.
     void takeSettings(const SettingsAnswer& answer);
     void takeOneRegister(const OneRegisterAnswer& answer);
     void takeAcknowledgement(std::uint16_t writtenRegister);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void connectHandlers();
+    // Each edit holds what is typed into it, in red while that is no number it takes.
     void guardEdits();
-    void keyDown(QLineEdit& edit);
     void showFixedRanges(bool shown);
     bool writeBusSettings(TBaudRate rateOfWrite);
     void busSettingsChanged();
@@ -78,5 +64,4 @@ private:
     ConsoleWindow& window_;
     InstrumentPageHost& host_;
     Instrument_SetDataType& settings_;
-    InputRule input_{InputType::SignedDecimal, 0, 0}; // InputType, InputMin, InputMax
 };

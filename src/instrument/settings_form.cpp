@@ -58,28 +58,9 @@ SettingsForm formOf(const Instrument_SetDataType& settings, char decimalSeparato
     return form;
 }
 
-namespace {
-
-// The value `text` holds as a number of `rule`'s kind within its range; none otherwise.
-std::optional<double> valueOf(const std::string& text, const InputRule& rule,
-                              char decimalSeparator) {
-    std::optional<double> value;
-    if (rule.type == InputType::SignedInteger || rule.type == InputType::UnsignedInteger) {
-        if (const auto integer = integerOf(text))
-            value = *integer;
-    } else {
-        value = decimalNumber(text, decimalSeparator);
-    }
-    if (!value || *value < rule.min || *value > rule.max)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 std::vector<std::size_t> formProblems(const SettingsForm& form, char decimalSeparator) {
     const auto value = [decimalSeparator](const std::string& text, const InputRule& rule) {
-        return valueOf(text, rule, decimalSeparator);
+        return ruleValue(rule, text, decimalSeparator);
     };
     const auto ratio = [&value](const std::string& text) {
         return value(text, RatioRule).value_or(0) != 0;

@@ -115,6 +115,9 @@ void PollingCycle::dropDamaged(std::span<const std::uint8_t> stretch) {
     qCDebug(lcLink) << "dropped" << stretch.size() << "bytes:" << damageName(damage);
     Continuous_Read_Timer.SetEnabled(true);
     link_.Communication_data.CRC_Equal_flag = false;
+    // While a measurement is awaited, damage is taken for its answer: the repeat is due.
+    if (ReReadTimer.Enabled())
+        answerLost_ = true;
     if (recording_.recording())
         recording_.linkFailed(damageName(damage));
 }

@@ -105,7 +105,8 @@ private:
     RecordingSink& recording_;
     AnswerFramer framer_{{}};
     LinkTally tally_;
-    // The answer watchdog has fired since the last measurement answer.
+    // The answer watchdog has fired, or damaged bytes came while a measurement was awaited,
+    // since the last measurement answer.
     bool answerLost_ = false;
     // Measurement answers are not shown until the next start.
     bool viewsKept_ = false;

@@ -1,7 +1,6 @@
 #include "shell/frame_options.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 
 #include <charconv>
 
@@ -56,7 +55,11 @@ TFrame_Options::TFrame_Options(TForm1& form, QWidget* parent)
             reportingErrors(this, &TFrame_Options::sComboBox2Change));
     connect(ui.sComboBox4, &QComboBox::activated, this,
             reportingErrors(this, &TFrame_Options::sComboBox4Change));
-    ui.sEdit1->installEventFilter(this);
+    // The address holds what is typed, in red while it is no address; a save refuses it.
+    connect(ui.sEdit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const std::int64_t address = decimalValue(text);
+        setAddressColor(text.trimmed().isEmpty() || (address >= 1 && address < AddressLimit));
+    });
 }
 
 SettingsFile TFrame_Options::settings() const {
@@ -175,31 +178,6 @@ void TFrame_Options::sComboBox2Change() {
 void TFrame_Options::sComboBox4Change() {
     settings().write(Setting::Language, ui.sComboBox4->currentIndex());
     form_.LoadLanguage();
-}
-
-bool TFrame_Options::sEdit1_KeyPress(QChar Key) {
-    const bool backspace = Key == QChar(u'\b');
-    const QString text = ui.sEdit1->text();
-    std::int64_t value = 0;
-    if (!text.isEmpty())
-        value = decimalValue(Key.isDigit() ? text + Key : text);
-    const bool inRange = value < AddressLimit;
-    setAddressColor(inRange);
-    if (!inRange && !backspace)
-        return false;
-    return Key.isDigit() || backspace;
-}
-
-bool TFrame_Options::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.sEdit1 && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        // Keys without a character (arrows, Delete, Home...) are not typed characters.
-        const bool typed = text.size() == 1 && (text[0].isPrint() || text[0] == QChar(u'\b') ||
-                                                text[0].category() == QChar::Other_Control);
-        if (typed && text[0] != QChar(0x7F) && !sEdit1_KeyPress(text[0]))
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TFrame_Options::setAddressColor(bool valid) {

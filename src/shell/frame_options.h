@@ -26,8 +26,6 @@ public:
     void sComboBox1Click();
     void sComboBox2Change();
     void sComboBox4Change();
-    // Returns false when the key must not reach the address field.
-    bool sEdit1_KeyPress(QChar Key);
     void Timer1Timer();
 
     void fillThemeList(const QStringList& names);
@@ -35,9 +33,6 @@ public:
     Ui::TFrame_Options ui;
     // The USB watchdog, which the link supervision owns and pauses.
     VclTimer& Timer1;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     SettingsFile settings() const;

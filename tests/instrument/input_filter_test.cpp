@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -11,56 +12,46 @@ constexpr InputRule Ratio{InputType::SignedDecimal, -100000, 100000};
 constexpr InputRule Crossover{InputType::UnsignedInteger, 0, 500};
 constexpr InputRule Address{InputType::UnsignedInteger, 1, 255};
 
-struct KeyCase {
+struct TextCase {
     const char* name;
     InputRule rule;
     std::string text;
-    char key;
-    bool accepted;
-    bool inRange;
+    std::optional<double> value;
+    bool red;
 };
 
-class KeyFilter : public testing::TestWithParam<KeyCase> {};
+class FieldText : public testing::TestWithParam<TextCase> {};
 
-TEST_P(KeyFilter, RangeFirstThenCharacter) {
-    const KeyCase& c = GetParam();
-    const KeyVerdict verdict = filterKey(c.rule, c.text, c.key, '.');
-    EXPECT_EQ(verdict.accepted, c.accepted);
-    EXPECT_EQ(verdict.inRange, c.inRange);
+// A text is taken as it was typed: its whole value, or none and red, never part of it.
+TEST_P(FieldText, HoldsItsWholeValueOrShowsRed) {
+    const TextCase& c = GetParam();
+    EXPECT_EQ(ruleValue(c.rule, c.text, '.'), c.value);
+    EXPECT_EQ(shownAsFault(c.rule, c.text, '.'), c.red);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyFilter,
-    testing::Values(KeyCase{"AddressUpTo255", Address, "25", '5', true, true},
-                    KeyCase{"Address256TurnsRed", Address, "25", '6', false, false},
-                    KeyCase{"MinusInAnUnsignedField", Crossover, "", '-', false, true},
-                    KeyCase{"SecondSeparator", Ratio, "1.5", '.', false, true},
-                    KeyCase{"FirstSeparator", Ratio, "15", '.', true, true},
-                    KeyCase{"DigitAfterALoneMinusCountsAlone", Phase, "-", '7', true, true},
-                    KeyCase{"BackspaceOutOfRange", Phase, "45", '\b', false, false},
-                    KeyCase{"BackspaceInRange", Phase, "4", '\b', true, true},
-                    KeyCase{"LetterInRange", Phase, "4", 'x', false, true},
-                    KeyCase{"SecondMinus", Phase, "-1", '-', false, true},
-                    KeyCase{"NegativePhaseBeyond", Phase, "-3", '1', false, false},
-                    KeyCase{"DigitOnEmpty", Crossover, "", '9', true, true}),
-    [](const testing::TestParamInfo<KeyCase>& test) { return std::string(test.param.name); });
+    Texts, FieldText,
+    testing::Values(TextCase{"AddressAtItsEnd", Address, "255", 255, false},
+                    TextCase{"AddressBeyond", Address, "256", std::nullopt, true},
+                    TextCase{"AddressWithLetters", Address, "3x7y9", std::nullopt, true},
+                    TextCase{"PhaseWithLetters", Phase, "-45.5abc", std::nullopt, true},
+                    TextCase{"PhaseBeyond", Phase, "-45.5", std::nullopt, true},
+                    TextCase{"PhaseInRange", Phase, " -4.5 ", -4.5, false},
+                    TextCase{"CrossoverBeyond", Crossover, "600", std::nullopt, true},
+                    TextCase{"CrossoverDecimal", Crossover, "60.5", std::nullopt, true},
+                    TextCase{"CrossoverNegative", Crossover, "-1", std::nullopt, true},
+                    TextCase{"RatioInExponentForm", Ratio, "-1.5e5", std::nullopt, true},
+                    TextCase{"RatioTwoSeparators", Ratio, "1.2.3", std::nullopt, true},
+                    TextCase{"EmptyIsNoValueYet", Ratio, "", std::nullopt, false},
+                    TextCase{"ALoneMinusIsOnItsWay", Ratio, "-", std::nullopt, false},
+                    TextCase{"ALoneSeparatorIsOnItsWay", Ratio, "-.", std::nullopt, false}),
+    [](const testing::TestParamInfo<TextCase>& test) { return std::string(test.param.name); });
 
-TEST(KeyFilter, TheLocalesSeparatorIsTheOneAccepted) {
-    EXPECT_TRUE(filterKey(Ratio, "1", ',', ',').accepted);
-    EXPECT_FALSE(filterKey(Ratio, "1", '.', ',').accepted);
-    EXPECT_FALSE(filterKey(Ratio, "1,5", ',', ',').accepted);
-}
-
-// A paste is held to the rules the keys are held to.
-TEST(KeyFilter, PastedTextFollowsTheSameRules) {
-    EXPECT_TRUE(acceptsText(Ratio, "-12.5", '.'));
-    EXPECT_TRUE(acceptsText(Address, "255", '.'));
-    EXPECT_FALSE(acceptsText(Address, "256", '.'));
-    EXPECT_FALSE(acceptsText(Crossover, "-1", '.'));
-    EXPECT_FALSE(acceptsText(Ratio, "1.2.3", '.'));
-    EXPECT_FALSE(acceptsText(Ratio, "1-2", '.'));
-    EXPECT_FALSE(acceptsText(Ratio, "12a", '.'));
-    EXPECT_TRUE(acceptsText(Ratio, "", '.'));
+TEST(FieldText, TheLocalesSeparatorIsTaken) {
+    EXPECT_EQ(ruleValue(Ratio, "1,5", ','), 1.5);
+    EXPECT_EQ(ruleValue(Ratio, "1,5", '.'), std::nullopt);
+    EXPECT_TRUE(shownAsFault(Ratio, "1,5", '.'));
+    EXPECT_FALSE(shownAsFault(Ratio, "-,", ','));
 }
 
 } // namespace

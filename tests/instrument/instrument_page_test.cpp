@@ -208,31 +208,41 @@ TEST_F(InstrumentPageTest, TheResponseSpeedIsWrittenAndReadBack) {
     EXPECT_TRUE(runUntil([&] { return ui.sComboBox6->currentIndex() == 2; }));
 }
 
-// Keys and pastes reach an edit only as far as its rule allows; a key that would leave the
-// range turns the text red.
-TEST_F(InstrumentPageTest, EditsTakeOnlyNumbersOfTheirKindAndRange) {
-    start();
-    QLineEdit& address = *page().ui.sEdit10;
-    address.setText("25");
-    address.setFocus();
-    address.end(false);
-    QTest::keyClick(&address, Qt::Key_6);
-    EXPECT_EQ(address.text(), "25");
-    EXPECT_EQ(address.palette().color(QPalette::Text), QColor(Qt::red));
-    QTest::keyClick(&address, Qt::Key_5);
-    EXPECT_EQ(address.text(), "255");
-    EXPECT_NE(address.palette().color(QPalette::Text), QColor(Qt::red));
-
-    QLineEdit& crossover = *page().ui.sEdit2;
-    crossover.clear();
-    QTest::keyClick(&crossover, Qt::Key_Minus);
-    EXPECT_EQ(crossover.text(), "");
+// An edit holds what was typed or pasted, every key of it, in red while it is no number it
+// takes; a bus change to an address that is none is refused with the address message and
+// nothing is sent.
+TEST_F(InstrumentPageTest, EditsHoldWhatWasTypedAndShowRedWhileItIsNoValue) {
+    connect();
+    auto& ui = page().ui;
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        bool red;
+    } cases[] = {{ui.sEdit8, "-45.5abc", true}, {ui.sEdit8, "-4.5", false},
+                 {ui.sEdit2, "600", true},      {ui.sEdit2, "450", false},
+                 {ui.sEdit1, "-1.5e5", true},   {ui.sEdit10, "3x7y9", true},
+                 {ui.sEdit5, "60", false}};
+    for (const auto& c : cases) {
+        c.edit->clear();
+        QTest::keyClicks(c.edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.edit->palette().color(QPalette::Text) == QColor(Qt::red), c.red) << c.typed;
+    }
     QApplication::clipboard()->setText("600");
-    crossover.paste();
-    EXPECT_EQ(crossover.text(), "");
-    QApplication::clipboard()->setText("450");
-    crossover.paste();
-    EXPECT_EQ(crossover.text(), "450");
+    ui.sEdit2->clear();
+    ui.sEdit2->paste();
+    EXPECT_EQ(ui.sEdit2->text(), "600");
+
+    for (const char* address : {"3x7y9", "300", "0"}) {
+        instrument->forget();
+        ui.sEdit10->setText(address);
+        ui.sButton9->click();
+        runFor(300);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().text, message(31)) << address;
+        for (const std::string& heard : instrument->requests())
+            EXPECT_FALSE(heard.starts_with("write 0 8000")) << address;
+    }
 }
 
 // Indices the lists do not hold select nothing there and change nothing else; an unknown

@@ -374,18 +374,32 @@ TEST_F(ReceivedStreamTest, EachAnswerMeansWhatItsReadAsked) {
     EXPECT_EQ(instrument.angles[0].data[0], 0x22);
 }
 
-// A single measurement whose answer was lost: the watchdog's repeat goes out at the next tick
+// A single measurement whose answer was lost or damaged: the repeat goes out at the next tick
 // even when another answer (a keep-alive's) was taken in between.
-TEST_F(ReceivedStreamTest, AnotherAnswerDoesNotCallOffTheWatchdogsRepeat) {
-    cycle.startMeasurement(0);
-    clearRequests();
-    cycle.ReReadTimerTimer();
+TEST_F(ReceivedStreamTest, AnotherAnswerDoesNotCallOffTheRepeat) {
+    for (const bool damaged : {false, true}) {
+        cycle.startMeasurement(0);
+        clearRequests();
+        if (damaged)
+            cycle.dropDamaged(Bytes{0x01, 0x03, 0x64});
+        else
+            cycle.ReReadTimerTimer();
+        cycle.takeFrame(readAnswer(4, 0));
+        cycle.Continuous_Read_TimerTimer();
+        const Bytes sent = pty.read(8, 300);
+        ASSERT_EQ(sent.size(), 8u) << damaged;
+        EXPECT_EQ(sent[2] << 8 | sent[3], 100) << damaged;
+        EXPECT_FALSE(window.buttons[ConsoleButton::SingleMeasurement]) << damaged;
+        cycle.stopMeasurement();
+    }
+}
+
+// Damage while no measurement is awaited asks for none once a good answer has come.
+TEST_F(ReceivedStreamTest, DamageWhileIdleAsksForNoMeasurement) {
+    cycle.dropDamaged(Bytes{0x01, 0x03, 0x64});
     cycle.takeFrame(readAnswer(4, 0));
     cycle.Continuous_Read_TimerTimer();
-    const Bytes sent = pty.read(8, 300);
-    ASSERT_EQ(sent.size(), 8u);
-    EXPECT_EQ(sent[2] << 8 | sent[3], 100);
-    EXPECT_FALSE(window.buttons[ConsoleButton::SingleMeasurement]);
+    EXPECT_TRUE(pty.read(8, 300).empty());
 }
 
 // The supervision on an open port, reading what it sends from the line's other end.

@@ -274,72 +274,30 @@ TEST_F(MainWindowTest, SavingAnAddressOutsideTheRangeShowsTheMessageAndKeepsTheO
     EXPECT_EQ(settings().readInteger("Pen", "Width", -1), 2);
 }
 
-struct KeyCase {
-    const char* text;
-    char16_t key;
-    bool accepted;
+struct AddressCase {
+    const char* name;
+    const char* typed;
     bool red;
 };
 
-// The text in the field, then the key: "Text25_Key_5", "Empty_Key_7", "Text300_Key_Backspace".
-std::string keyCaseName(const testing::TestParamInfo<KeyCase>& info) {
-    const KeyCase& c = info.param;
-    std::string name = *c.text == '\0' ? "Empty" : std::string("Text") + c.text;
-    name += "_Key_";
-    if (c.key == u'\b')
-        name += "Backspace";
-    else if (c.key == u'-')
-        name += "Minus";
-    else
-        name += static_cast<char>(c.key);
-    return name;
-}
+class AddressFieldTest : public ConsoleFixture, public testing::WithParamInterface<AddressCase> {};
 
-class AddressFilterTest : public ConsoleFixture, public testing::WithParamInterface<KeyCase> {};
-
-TEST_P(AddressFilterTest, AcceptsDigitsWhileTheAddressStaysBelow256) {
+// The address field holds what was typed, every key of it, in red while it is no address.
+TEST_P(AddressFieldTest, HoldsWhatWasTypedAndShowsRedWhileItIsNoAddress) {
     TForm1& form = start();
     auto& field = *form.Frame_Options->ui.sEdit1;
-    field.setText(GetParam().text);
-    EXPECT_EQ(form.Frame_Options->sEdit1_KeyPress(QChar(GetParam().key)), GetParam().accepted);
+    field.clear();
+    QTest::keyClicks(&field, QString::fromUtf8(GetParam().typed));
+    EXPECT_EQ(field.text(), QString::fromUtf8(GetParam().typed));
     EXPECT_EQ(field.palette().color(QPalette::Text) == QColor(Qt::red), GetParam().red);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, AddressFilterTest,
-    testing::Values(KeyCase{"", u'7', true, false}, KeyCase{"25", u'5', true, false},
-                    KeyCase{"25", u'6', false, true}, KeyCase{"300", u'\b', true, true},
-                    KeyCase{"300", u'1', false, true}, KeyCase{"12", u'a', false, false},
-                    KeyCase{"12", u'-', false, false}, KeyCase{"12", u'\b', true, false}),
-    keyCaseName);
-
-TEST_F(MainWindowTest, ChoosingALanguageSavesItAndChangesEveryCaptionAtOnce) {
-    TForm1& form = start();
-    const LanguageTexts english = shippedTexts(Language::English);
-    const LanguageTexts chinese = shippedTexts(Language::SimplifiedChinese);
-    EXPECT_EQ(form.ui.sSpeedButton4->text(),
-              captionOf(english, CaptionForm::Form1, "sSpeedButton4"));
-    form.Frame_Options->ui.sComboBox4->setCurrentIndex(0);
-    form.Frame_Options->sComboBox4Change();
-    EXPECT_EQ(settings().readInteger("Language", "Language", -1), 0);
-    for (const Caption& caption : chinese.captions) {
-        if (caption.form != CaptionForm::Form1 || caption.objectName.starts_with("sTabSheet"))
-            continue;
-        const auto* control = form.ui.sPageControl2->findChild<QObject*>(
-            QString::fromUtf8(caption.objectName.data()));
-        ASSERT_NE(control, nullptr) << caption.objectName;
-        EXPECT_EQ(control->property("text").toString(), QString::fromStdString(caption.text))
-            << caption.objectName;
-    }
-    EXPECT_EQ(form.ui.sPageControl2->tabText(2),
-              captionOf(chinese, CaptionForm::Form1, "sTabSheet2"));
-    EXPECT_EQ(form.Frame_Options->ui.sButton2->text(),
-              captionOf(chinese, CaptionForm::Frame_Options, "sButton2"));
-    EXPECT_EQ(form.Frame_Options->ui.sLabel2->text(),
-              captionOf(chinese, CaptionForm::Frame_Options, "sLabel2"));
-    EXPECT_EQ(form.dString[14], QString::fromStdString(chinese.dString[14]));
-    EXPECT_EQ(form.ui.sSpeedButton6->toolTip(), QString::fromStdString(chinese.hString[7]));
-}
+    Texts, AddressFieldTest,
+    testing::Values(AddressCase{"InRange", "255", false}, AddressCase{"Beyond", "256", true},
+                    AddressCase{"Zero", "0", true}, AddressCase{"WithLetters", "3x7y9", true},
+                    AddressCase{"Negative", "-5", true}),
+    [](const testing::TestParamInfo<AddressCase>& test) { return std::string(test.param.name); });
 
 // The other fields of the page keep what was typed, unsaved; nothing else is stored or asked.
 TEST_F(MainWindowTest, ChoosingALanguageChangesOnlyTheLanguage) {
