@@ -60,7 +60,7 @@ struct HintButton {
 std::span<const HintButton> hintButtons();
 
 constexpr std::size_t LanguageTableSize = 51;
-constexpr std::size_t DialogTextCount = 36; // keys D0..D35 of section Dialog
+constexpr std::size_t DialogTextCount = 37; // keys D0..D36 of section Dialog
 constexpr std::size_t HintTextCount = 16;   // keys Hint0..Hint15 of section Hint
 
 // What a missing file, section or key reads as.

@@ -38,6 +38,7 @@ void MeasurementFiles::openMeasurementFile(const std::string& path) {
         window_.setStatusText(3, window_.message(StoppedForFile));
     }
     cycle_.keepTheViews();
+    window_.showMeasurementStale(false);
     window_.redrawMeasurement();
 }
 

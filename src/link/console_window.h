@@ -34,6 +34,10 @@ public:
 
     // Redraws the measurement views from the measurement shown, once, soon.
     virtual void redrawMeasurement() = 0;
+    // While a measurement runs and no answer has come for the answer watchdog's time, the
+    // values shown are no longer live: the views show them greyed and say so, until a new
+    // measurement (or a file) is shown.
+    virtual void showMeasurementStale(bool stale) = 0;
     // Redraws the record view, once, soon; and sets its scroll bar.
     virtual void redrawRecord() = 0;
     virtual void setRecordScroll(int maximum, int position) = 0;

@@ -141,6 +141,7 @@ void PollingCycle::take(const MeasurementAnswer& answer) {
     if (viewsKept_)
         return;
     answer.applyTo(measurement_);
+    window_.showMeasurementStale(false);
     measurement_.TestTime = currentDateTime();
     window_.redrawMeasurement();
     window_.setStatusText(3, window_.message(MeasurementTaken));
@@ -246,6 +247,7 @@ void PollingCycle::ReReadTimerTimer() {
     ++tally_.readsRepeated;
     link_.Communication_data.CRC_Equal_flag = false;
     answerLost_ = true;
+    window_.showMeasurementStale(true);
     Continuous_Read_Timer.SetEnabled(true);
 }
 

@@ -43,6 +43,17 @@ namespace {
 constexpr std::array<int, 5> StatusPanelWidths{100, 120, 220, 250, 100};
 constexpr int DesignClientWidth = 1021;
 constexpr int DesignClientHeight = 729;
+// Message entry of the language files.
+constexpr std::size_t NoAnswerSinceTestTime = 36;
+// The colour of values that are no longer live.
+constexpr std::uint32_t StaleColor = 0x808080;
+
+// The view settings with every trace and value in the colour of values no longer live.
+DisplayControlType greyed(DisplayControlType display) {
+    display.VoltageColor = display.CurrentColor = display.PowerColor = StaleColor;
+    return display;
+}
+
 constexpr int LegibleClientWidth = 1000;
 constexpr int LegibleClientHeight = 700;
 constexpr int MeasurePage = 2;
@@ -368,8 +379,9 @@ void TForm1::Timer_UpdataDisplayTimer() {
         const QSize upper = boxes.PaintBox1->size();
         const QSize lower = boxes.PaintBox2->size();
         drawMeasurementPage(wave, parameters, harmonics, {upper.width(), upper.height()},
-                            {lower.width(), lower.height()}, DisplayControl, Sampling_Data,
-                            RangeTexts);
+                            {lower.width(), lower.height()},
+                            measurementStale_ ? greyed(DisplayControl) : DisplayControl,
+                            Sampling_Data, RangeTexts);
     }
     // Exactly the boxes drawn, in one repaint of the window.
     for (PaintBox* box : {boxes.PaintBox1, boxes.PaintBox4, boxes.PaintBox2})
@@ -470,6 +482,15 @@ void TForm1::setExporting(bool exporting) {
     ui.sSpeedButton18->setEnabled(!exporting);
     ui.sSpeedButton19->setEnabled(!exporting);
     ui.sSpeedButton24->setEnabled(!exporting && startRecordingAfterExport_);
+}
+
+void TForm1::showMeasurementStale(bool stale) {
+    if (stale == measurementStale_)
+        return;
+    measurementStale_ = stale;
+    if (stale)
+        setStatusText(3, dString[NoAnswerSinceTestTime]);
+    Timer_UpdataDisplay.SetEnabled(true);
 }
 
 void TForm1::redrawMeasurement() {

@@ -136,6 +136,7 @@ public:
     RecordTraces recordTraces() const override;
     ReportFooter reportFooter() const override;
     void redrawMeasurement() override;
+    void showMeasurementStale(bool stale) override;
     void redrawRecord() override;
     void setRecordScroll(int maximum, int position) override;
 
@@ -242,4 +243,6 @@ private:
     bool startRecordingAfterExport_ = false;
     // A measurement was taken or opened, so the status bar shows its time.
     bool measurementShown_ = false;
+    // The measurement shown is no longer live (see showMeasurementStale).
+    bool measurementStale_ = false;
 };

@@ -36,6 +36,7 @@ public:
     }
     void setExporting(bool) override {}
     void redrawMeasurement() override { ++measurementRedraws; }
+    void showMeasurementStale(bool isStale) override { stale = isStale; }
     void redrawRecord() override {}
     void setRecordScroll(int, int) override {}
 
@@ -44,6 +45,7 @@ public:
     int progress = -1;
     int progressMaximum = -1;
     int measurementRedraws = 0;
+    bool stale = false;
 
 private:
     std::vector<QString> texts_ = [] {
@@ -118,6 +120,16 @@ TEST_F(ReceivePathTest, AMeasurementIsShownAndEndsTheAnswerWatchdog) {
     EXPECT_FALSE(cycle.ReReadTimer.Enabled());
     EXPECT_TRUE(cycle.Continuous_Read_Timer.Enabled());
     EXPECT_TRUE(valueOf(link.Communication_data.CRC_Equal_flag));
+}
+
+// The watchdog's tick marks what is shown as no longer live; the next measurement is.
+TEST_F(ReceivePathTest, TheWatchdogMarksTheValuesShownAsNoLongerLive) {
+    cycle.ReReadTimerTimer();
+    EXPECT_TRUE(window.stale);
+    cycle.takeFrame(readAnswer(4, 0));
+    EXPECT_TRUE(window.stale) << "a keep-alive's answer is no measurement";
+    cycle.takeFrame(readAnswer(MeasurementPayloadBytes, 0x11));
+    EXPECT_FALSE(window.stale);
 }
 
 TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {

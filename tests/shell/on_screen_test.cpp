@@ -54,6 +54,33 @@ TEST_F(OnScreenTest, LiveMeasurementsReachTheScreen) {
     expectScreenShowsTheBackBuffers();
 }
 
+// When the instrument stops answering during a continuous measurement, the values shown turn
+// grey and the status bar says they are those of the test time, until answers come again.
+TEST_F(OnScreenTest, ValuesNoLongerLiveAreShownAsSuch) {
+    connect({}, ShippedColors);
+    TForm1& form = *console;
+    form.ui.sSpeedButton4->click();
+    ASSERT_TRUE(runUntil([&] { return valueOf(form.Sampling_Data.U_rms) > 200; }));
+    settle();
+    const QColor grey = colorFromValue(0x808080);
+    EXPECT_GT(pixelsOf(shownOnScreen(*tableBox()), voltage()), 100);
+    EXPECT_EQ(pixelsOf(shownOnScreen(*tableBox()), grey), 0);
+
+    instrument->simulator->setFault(FaultKind::Drop, {1, 0});
+    ASSERT_TRUE(runUntil([&] { return form.statusText(3) == form.dString[36]; }, 5000));
+    settle();
+    const QImage stale = shownOnScreen(*tableBox());
+    EXPECT_EQ(pixelsOf(stale, voltage()), 0);
+    EXPECT_GT(pixelsOf(stale, grey), 100);
+    EXPECT_GT(rowsWith(shownOnScreen(*waveBox()), grey), 10) << "the waves are grey too";
+
+    instrument->simulator->setFault(FaultKind::Drop, {0, 0});
+    ASSERT_TRUE(runUntil([&] { return form.statusText(3) == form.dString[14]; }, 5000));
+    settle();
+    EXPECT_GT(pixelsOf(shownOnScreen(*tableBox()), voltage()), 100);
+    form.ui.sSpeedButton8->click();
+}
+
 TEST_F(OnScreenTest, ARefreshRepaintsEachViewOnce) {
     start();
     settle();
