@@ -91,14 +91,15 @@ void TFrame_Instrument_Options::guardEdits() {
         {ui.sEdit11, RatioRule},  {ui.sEdit2, CrossoverRule}, {ui.sEdit1, StopTimeRule},
         {ui.sEdit10, AddressRule}};
     for (const auto& [edit, rule] : edits)
-        connect(edit, &QLineEdit::textChanged, this, [edit, rule](const QString& text) {
-            QPalette palette = edit->palette();
-            palette.setColor(QPalette::Text,
-                             shownAsFault(rule, text.toStdString(), userDecimalSeparator())
-                                 ? QColor(Qt::red)
-                                 : QApplication::palette().color(QPalette::Text));
-            edit->setPalette(palette);
-        });
+        connect(edit, &QLineEdit::textChanged, this,
+                [edit = edit, rule = rule](const QString& text) {
+                    QPalette palette = edit->palette();
+                    palette.setColor(QPalette::Text,
+                                     shownAsFault(rule, text.toStdString(), userDecimalSeparator())
+                                         ? QColor(Qt::red)
+                                         : QApplication::palette().color(QPalette::Text));
+                    edit->setPalette(palette);
+                });
 }
 
 void TFrame_Instrument_Options::showFixedRanges(bool shown) {
