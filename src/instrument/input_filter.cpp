@@ -47,7 +47,7 @@ std::optional<double> ruleValue(const InputRule& rule, std::string_view text,
                                 char decimalSeparator) {
     const std::optional<double> value =
         integerType(rule.type) ? integerNumber(text) : decimalNumber(text, decimalSeparator);
-    if (!value || *value < rule.min || *value > rule.max)
+    if (!value || *value < rule.min || *value > rule.max || (*value == 0 && !rule.zeroTaken))
         return std::nullopt;
     return value;
 }

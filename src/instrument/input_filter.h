@@ -18,11 +18,12 @@ struct InputRule {
     InputType type;
     double min;
     double max;
+    bool zeroTaken = true; // false: zero, however written, is no value of the rule
 };
 
 // The value `text` holds as a number of `rule`'s kind within its range, blanks around it
 // ignored; nothing for a text that holds none (empty, no number, a decimal where an integer
-// is taken, outside the range).
+// is taken, outside the range, a zero the rule does not take).
 std::optional<double> ruleValue(const InputRule& rule, std::string_view text,
                                 char decimalSeparator);
 

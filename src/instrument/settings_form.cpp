@@ -62,16 +62,13 @@ std::vector<std::size_t> formProblems(const SettingsForm& form, char decimalSepa
     const auto value = [decimalSeparator](const std::string& text, const InputRule& rule) {
         return ruleValue(rule, text, decimalSeparator);
     };
-    const auto ratio = [&value](const std::string& text) {
-        return value(text, RatioRule).value_or(0) != 0;
-    };
     const struct {
         bool valid;
         std::size_t message;
     } fields[] = {
         {value(form.ctDelay, CtDelayRule).has_value(), EmptyCtDelay},
-        {ratio(form.ct), BadCtRatio},
-        {ratio(form.pt), BadPtRatio},
+        {value(form.ct, RatioRule).has_value(), BadCtRatio},
+        {value(form.pt, RatioRule).has_value(), BadPtRatio},
         {value(form.crossover, CrossoverRule).has_value(), EmptyCrossover},
         {value(form.stopTime, StopTimeRule).has_value(), EmptyStopTime},
     };

@@ -11,7 +11,7 @@
 
 // The kind and range of number each field of the page takes.
 inline constexpr InputRule CtDelayRule{InputType::SignedDecimal, -30, 30};
-inline constexpr InputRule RatioRule{InputType::SignedDecimal, -100000, 100000};
+inline constexpr InputRule RatioRule{InputType::SignedDecimal, -100000, 100000, false};
 inline constexpr InputRule CrossoverRule{InputType::UnsignedInteger, 0, 500};
 inline constexpr InputRule StopTimeRule{InputType::UnsignedInteger, 0, 100'000'000};
 
@@ -39,9 +39,9 @@ SettingsForm formOf(const Instrument_SetDataType& settings, char decimalSeparato
 
 // Message entries of the language files for the fields that cannot be saved, one per field
 // in the order the page checks them: the CT phase (6), the CT ratio (7), the PT ratio (8), the
-// crossover time (9), the stop time (10). A field cannot be saved when it is empty, holds no
-// number of its rule's kind, or one outside its rule's range; a ratio whose value is zero
-// (however it is written: "0.0", "00") cannot be saved either.
+// crossover time (9), the stop time (10). A field cannot be saved when it holds no value of
+// its rule (see ruleValue): empty, no number of the rule's kind, outside its range, or a
+// ratio of zero however it is written ("0.0", "00").
 std::vector<std::size_t> formProblems(const SettingsForm& form, char decimalSeparator);
 
 // `settings` with the page's values, or nothing when the form has problems. Crossover_Set,

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr InputRule Phase{InputType::SignedDecimal, -30, 30};
-constexpr InputRule Ratio{InputType::SignedDecimal, -100000, 100000};
+constexpr InputRule Ratio{InputType::SignedDecimal, -100000, 100000, false};
 constexpr InputRule Crossover{InputType::UnsignedInteger, 0, 500};
 constexpr InputRule Address{InputType::UnsignedInteger, 1, 255};
 
@@ -42,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"CrossoverNegative", Crossover, "-1", std::nullopt, true},
                     TextCase{"RatioInExponentForm", Ratio, "-1.5e5", std::nullopt, true},
                     TextCase{"RatioTwoSeparators", Ratio, "1.2.3", std::nullopt, true},
+                    TextCase{"RatioZeroWritten00", Ratio, "00", std::nullopt, true},
+                    TextCase{"RatioZeroWithDecimals", Ratio, "-0.0", std::nullopt, true},
+                    TextCase{"PhaseZero", Phase, "0", 0, false},
                     TextCase{"EmptyIsNoValueYet", Ratio, "", std::nullopt, false},
                     TextCase{"ALoneMinusIsOnItsWay", Ratio, "-", std::nullopt, false},
                     TextCase{"ALoneSeparatorIsOnItsWay", Ratio, "-.", std::nullopt, false}),

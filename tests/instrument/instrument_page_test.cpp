@@ -218,10 +218,10 @@ TEST_F(InstrumentPageTest, EditsHoldWhatWasTypedAndShowRedWhileItIsNoValue) {
         QLineEdit* edit;
         const char* typed;
         bool red;
-    } cases[] = {{ui.sEdit8, "-45.5abc", true}, {ui.sEdit8, "-4.5", false},
-                 {ui.sEdit2, "600", true},      {ui.sEdit2, "450", false},
-                 {ui.sEdit1, "-1.5e5", true},   {ui.sEdit10, "3x7y9", true},
-                 {ui.sEdit5, "60", false}};
+    } cases[] = {
+        {ui.sEdit8, "-45.5abc", true}, {ui.sEdit8, "-4.5", false},  {ui.sEdit2, "600", true},
+        {ui.sEdit2, "450", false},     {ui.sEdit1, "-1.5e5", true}, {ui.sEdit10, "3x7y9", true},
+        {ui.sEdit5, "60", false},      {ui.sEdit9, "0.0", true},    {ui.sEdit9, "-2.5", false}};
     for (const auto& c : cases) {
         c.edit->clear();
         QTest::keyClicks(c.edit, QString::fromUtf8(c.typed));
