@@ -1,6 +1,5 @@
 #include "instrument/settings_form.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "base/number_text.h"
@@ -13,24 +12,6 @@ constexpr std::size_t BadCtRatio = 7;
 constexpr std::size_t BadPtRatio = 8;
 constexpr std::size_t EmptyCrossover = 9;
 constexpr std::size_t EmptyStopTime = 10;
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// A decimal 32-bit integer text (optional sign).
-std::optional<std::int32_t> integerOf(const std::string& text) {
-    const std::string plain = trimmed(text);
-    std::int32_t value = 0;
-    const char* end = plain.data() + plain.size();
-    const auto [stop, error] = std::from_chars(plain.data(), end, value);
-    if (plain.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
 
 std::uint8_t positionOf(int index) {
     return std::uint8_t(index);
@@ -84,26 +65,23 @@ std::optional<Instrument_SetDataType> settingsOf(const SettingsForm& form,
                                                  char decimalSeparator) {
     if (!formProblems(form, decimalSeparator).empty())
         return std::nullopt;
-    const auto ctDelay = decimalNumber(form.ctDelay, decimalSeparator);
-    const auto ct = decimalNumber(form.ct, decimalSeparator);
-    const auto pt = decimalNumber(form.pt, decimalSeparator);
-    const auto crossover = integerOf(form.crossover);
-    const auto stopTime = integerOf(form.stopTime);
-    if (!ctDelay || !ct || !pt || !crossover || !stopTime)
-        return std::nullopt;
+    // Every field holds a value of its rule, as formProblems found.
+    const auto value = [decimalSeparator](const std::string& text, const InputRule& rule) {
+        return *ruleValue(rule, text, decimalSeparator);
+    };
     Instrument_SetDataType filled = settings;
-    filled.External_CT_Delay = float(*ctDelay);
-    filled.CT = float(*ct);
-    filled.PT = float(*pt);
+    filled.External_CT_Delay = float(value(form.ctDelay, CtDelayRule));
+    filled.CT = float(value(form.ct, RatioRule));
+    filled.PT = float(value(form.pt, RatioRule));
     filled.Trigger = positionOf(form.trigger);
-    filled.Crossover_Filter = std::uint16_t(*crossover); // the low 16 bits
+    filled.Crossover_Filter = std::uint16_t(value(form.crossover, CrossoverRule));
     filled.LockRangeSwitch = positionOf(form.rangeMode);
     filled.LockRangeVolBand = positionOf(form.voltageRange);
     filled.LockRangeAmpBand = positionOf(form.currentRange);
     filled.ThdArithmetic = positionOf(form.thd);
     filled.FT = positionOf(form.smoothing);
     filled.FtSlopeSwitch = positionOf(form.slope);
-    filled.StopTime = std::uint32_t(*stopTime);
+    filled.StopTime = std::uint32_t(value(form.stopTime, StopTimeRule));
     return filled;
 }
 

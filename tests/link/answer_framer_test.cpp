@@ -23,14 +23,18 @@ Bytes damaged(Bytes frame) {
     return frame;
 }
 
-// What a framer gives back for a sequence of reads: "answer N" or "damaged N" per piece.
-std::vector<std::string> framed(const std::vector<Bytes>& reads, std::size_t expected = 2153) {
+using Strings = std::vector<std::string>;
+
+// What a framer awaiting answers of `awaited` lengths gives back for a sequence of reads,
+// settling after each with the line quiet or busy: "answer N" or "damaged N" per piece.
+Strings framedSettling(const std::vector<Bytes>& reads, std::vector<std::size_t> awaited,
+                       bool lineQuiet) {
     AnswerFramer framer({1, 0});
-    framer.expect({expected});
-    std::vector<std::string> result;
+    framer.expect(std::move(awaited));
+    Strings result;
     for (const Bytes& read : reads) {
         auto pieces = framer.add(read);
-        const auto settled = framer.settle(true);
+        const auto settled = framer.settle(lineQuiet);
         pieces.insert(pieces.end(), settled.begin(), settled.end());
         for (const auto& piece : pieces)
             result.push_back((piece.intact ? "answer " : "damaged ") +
@@ -39,7 +43,10 @@ std::vector<std::string> framed(const std::vector<Bytes>& reads, std::size_t exp
     return result;
 }
 
-using Strings = std::vector<std::string>;
+// The same with the line quiet after each read.
+Strings framed(const std::vector<Bytes>& reads, std::size_t expected = 2153) {
+    return framedSettling(reads, {expected}, true);
+}
 
 TEST(AnswerFramer, TakesEveryKnownAnswerLength) {
     for (const std::size_t payload : {2u, 4u, 20u, 28u, 2148u, 4104u})
@@ -213,18 +220,7 @@ TEST(AnswerFramer, BytesAwaitedBesideAPacketWaitWhileTheLineIsBusy) {
     const Bytes keepAlive = readAnswer(4);
     const Bytes packet = packetAnswer(0);
     const auto busy = [](const std::vector<Bytes>& reads) {
-        AnswerFramer framer({1, 0});
-        framer.expect({9, 4109});
-        Strings result;
-        for (const Bytes& read : reads) {
-            auto pieces = framer.add(read);
-            const auto settled = framer.settle(false);
-            pieces.insert(pieces.end(), settled.begin(), settled.end());
-            for (const auto& piece : pieces)
-                result.push_back((piece.intact ? "answer " : "damaged ") +
-                                 std::to_string(piece.bytes.size()));
-        }
-        return result;
+        return framedSettling(reads, {9, 4109}, false);
     };
     EXPECT_EQ(busy({keepAlive, packet}), (Strings{"answer 9", "answer 4109"}));
     EXPECT_EQ(
