@@ -78,8 +78,10 @@ void TFrame_Record::Timer_Updata_Record_DisplayTimer() {
                             int(Round(0.94 * H))};
         // An empty record, before any recording was taken or opened, has no time to show.
         if (recording_.RecordData->RecordDateTime != 0)
-            window_.setStatusText(2, QStringLiteral("Record Time: ") +
-                                         dateTimeText(recording_.RecordData->RecordDateTime));
+            window_.showStatus(
+                StatusScope::RecordPage, 2,
+                StatusText::figures(QStringLiteral("Record Time: ") +
+                                    dateTimeText(recording_.RecordData->RecordDateTime)));
         DisplayRecordWave(canvas, plot, display_, *recording_.RecordData, Traces, mouse_shift, 0,
                           DisplayPoint);
     }

@@ -35,7 +35,7 @@ void MeasurementFiles::openMeasurementFile(const std::string& path) {
     readMeasurementFile(path, measurement_);
     if (cycle_.measuringContinuously()) {
         cycle_.stopMeasurement();
-        window_.setStatusText(3, window_.message(StoppedForFile));
+        window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(StoppedForFile));
     }
     cycle_.keepTheViews();
     window_.showMeasurementStale(false);

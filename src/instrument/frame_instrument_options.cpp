@@ -108,10 +108,22 @@ void TFrame_Instrument_Options::showFixedRanges(bool shown) {
         control->setVisible(shown);
 }
 
+void TFrame_Instrument_Options::showSyncState(std::size_t entry) {
+    syncStateEntry_ = entry;
+    ui.sLabel42->setText(window_.message(entry));
+}
+
+// The caption the language just gave the state label is right only while nothing was
+// synchronised; a state reached since is worded again.
+void TFrame_Instrument_Options::showLanguage() {
+    if (syncStateEntry_)
+        showSyncState(*syncStateEntry_);
+}
+
 void TFrame_Instrument_Options::sButton1Click() {
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
                                 RegisterCount::SettingsRead);
-    window_.setStatusText(0, window_.message(ReadingSettings));
+    window_.showStatus(StatusScope::InstrumentPage, 0, StatusText::message(ReadingSettings));
 }
 
 void TFrame_Instrument_Options::sButton2Click() {
@@ -119,8 +131,8 @@ void TFrame_Instrument_Options::sButton2Click() {
     Get_Set_Data(ok);
     if (!ok)
         return;
-    ui.sLabel42->setText(window_.message(SavingStatus));
-    window_.setStatusText(0, window_.message(Sending));
+    showSyncState(SavingStatus);
+    window_.showStatus(StatusScope::InstrumentPage, 0, StatusText::message(Sending));
     link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::Settings,
                                    writeImage(settings_));
 }
@@ -138,7 +150,7 @@ void TFrame_Instrument_Options::sButton3Click() {
     ui.sComboBox5->setCurrentIndex(3);
     ui.sEdit1->setText(QStringLiteral("0"));
     ui.sEdit2->setText(QStringLiteral("0"));
-    ui.sLabel42->setText(window_.message(DefaultsRestored));
+    showSyncState(DefaultsRestored);
     showFixedRanges(false);
 }
 
@@ -224,8 +236,8 @@ void TFrame_Instrument_Options::Decode_Set_Data() {
     host_.showRangeNames(itemsOf(*ui.sComboBox3), itemsOf(*ui.sComboBox5), RecordingCurrentRange,
                          ui.sComboBox3->currentIndex());
     showFixedRanges(ui.sComboBox10->currentIndex() != 0);
-    ui.sLabel42->setText(window_.message(Synchronised));
-    window_.setStatusText(0, window_.message(Synchronised));
+    showSyncState(Synchronised);
+    window_.showStatus(StatusScope::InstrumentPage, 0, StatusText::message(Synchronised));
 }
 
 void TFrame_Instrument_Options::Get_Set_Data(bool& ok) {
@@ -270,7 +282,7 @@ void TFrame_Instrument_Options::takeOneRegister(const OneRegisterAnswer& answer)
 
 void TFrame_Instrument_Options::takeAcknowledgement(std::uint16_t writtenRegister) {
     if (writtenRegister == Register::Settings)
-        ui.sLabel42->setText(window_.message(SettingsStored));
+        showSyncState(SettingsStored);
     else if (writtenRegister == Register::BusSettings)
         busSettingsChanged();
 }
@@ -282,5 +294,5 @@ void TFrame_Instrument_Options::busSettingsChanged() {
     ui.sLabel1->clear();
     ui.sLabel3->clear();
     showInformation(window_.message(BusChanged));
-    window_.setStatusText(3, window_.message(BusChangedStatus));
+    window_.showStatus(StatusScope::InstrumentPage, 3, StatusText::message(BusChangedStatus));
 }

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "instrument/input_filter.h"
 #include "instrument/instrument_settings.h"
@@ -51,12 +53,16 @@ public:
     void takeSettings(const SettingsAnswer& answer);
     void takeOneRegister(const OneRegisterAnswer& answer);
     void takeAcknowledgement(std::uint16_t writtenRegister);
+    // Words the page's state again after a language change.
+    void showLanguage();
 
 private:
     void connectHandlers();
     // Each edit holds what is typed into it, in red while that is no number it takes.
     void guardEdits();
     void showFixedRanges(bool shown);
+    // The state label: synchronised, saving, stored or defaults restored, by message entry.
+    void showSyncState(std::size_t entry);
     bool writeBusSettings(TBaudRate rateOfWrite);
     void busSettingsChanged();
 
@@ -64,4 +70,6 @@ private:
     ConsoleWindow& window_;
     InstrumentPageHost& host_;
     Instrument_SetDataType& settings_;
+    // The state label's entry; none while it shows its caption, "not synchronised".
+    std::optional<std::size_t> syncStateEntry_;
 };

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 // The buttons of the ribbon whose states the link and the recording set.
 enum class ConsoleButton {
@@ -14,6 +15,24 @@ enum class ConsoleButton {
     StopRecording,
 };
 
+// Where a status text belongs: the link's state shows on every page, a page's texts only on
+// their page, so no page shows what another one did.
+enum class StatusScope { Link, MeasurePage, RecordPage, InstrumentPage };
+
+// A status text as it was made: by its entry in the language in use, so that a language
+// change shows it again in the new language, or as figures no language changes.
+struct StatusText {
+    enum class Table { None, Messages, Hints };
+
+    static StatusText message(std::size_t entry) { return {Table::Messages, entry, {}}; }
+    static StatusText hint(std::size_t entry) { return {Table::Hints, entry, {}}; }
+    static StatusText figures(QString text) { return {Table::None, 0, std::move(text)}; }
+
+    Table table = Table::None;
+    std::size_t entry = 0;
+    QString text;
+};
+
 // What the subsystems may ask of the main window. The main window implements it; nothing
 // below it knows the window itself.
 class ConsoleWindow {
@@ -22,8 +41,8 @@ public:
     virtual const QString& message(std::size_t entry) const = 0;
     virtual const QString& hint(std::size_t entry) const = 0;
 
-    // Status bar panels 0-4.
-    virtual void setStatusText(int panel, const QString& text) = 0;
+    // Status bar panels 0-4: the newest text of each panel for its scope.
+    virtual void showStatus(StatusScope scope, int panel, StatusText text) = 0;
     // The progress bar over status panel 1.
     virtual void setProgress(int value) = 0;
     virtual void setProgressMaximum(int maximum) = 0;

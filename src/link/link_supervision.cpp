@@ -95,10 +95,10 @@ void LinkSupervision::reopenUsbPort() {
     }();
     deviceAwaited_ = !reopened;
     if (!reopened) {
-        window_.setStatusText(0, window_.message(NotReconnected));
+        window_.showStatus(StatusScope::Link, 0, StatusText::message(NotReconnected));
         return;
     }
-    window_.setStatusText(0, window_.message(Reconnected));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(Reconnected));
     link_.UsbConnCounter = 0;
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
                                 RegisterCount::KeepAlive);

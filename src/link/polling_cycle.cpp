@@ -144,7 +144,7 @@ void PollingCycle::take(const MeasurementAnswer& answer) {
     window_.showMeasurementStale(false);
     measurement_.TestTime = currentDateTime();
     window_.redrawMeasurement();
-    window_.setStatusText(3, window_.message(MeasurementTaken));
+    window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(MeasurementTaken));
     ReReadTimer.SetEnabled(false);
     answerLost_ = false;
 }
@@ -172,7 +172,7 @@ void PollingCycle::take(const Acknowledgement& answer) {
     if (!answer.writtenRegister)
         return;
     if (answer.writtenRegister == Register::Settings) {
-        window_.setStatusText(3, window_.message(SettingsStored));
+        window_.showStatus(StatusScope::InstrumentPage, 3, StatusText::message(SettingsStored));
         window_.setProgress(link_.Communication_data.MaxRxByte);
     }
     instrument_.takeAcknowledgement(*answer.writtenRegister);
@@ -212,7 +212,7 @@ void PollingCycle::Continuous_Read_TimerTimer() {
         cycle.commBusy = false;
         cycle.Communication_Pointer = PointerMeasurement;
         ReReadTimer.SetEnabled(true);
-        window_.setStatusText(3, window_.message(ReadingTheInstrument));
+        window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(ReadingTheInstrument));
     } else {
         // The single measurement is finished: nothing is left to stop.
         setMeasurementStartEnabled(true);
@@ -260,7 +260,7 @@ void PollingCycle::startMeasurement(std::uint8_t mode) {
     window_.setProgress(0);
     cycle.commBusy = false;
     cycle.Comm_Mode = mode;
-    window_.setStatusText(3, window_.message(ReadingTheInstrument));
+    window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(ReadingTheInstrument));
     setMeasurementStartEnabled(false);
     window_.setButtonEnabled(ConsoleButton::StopMeasurement, true);
     ReReadTimer.SetEnabled(true);

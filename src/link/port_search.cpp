@@ -75,7 +75,7 @@ void PortSearch::Search_Communication_Port() {
     searchTime.start();
     link_.UsbResetcount = 0;
     link_.CommOpenEN = 0;
-    window_.setStatusText(0, window_.message(Searching));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(Searching));
     readDevices();
     readPortSettings();
     if (link_.Comm1.PortOpen())
@@ -91,7 +91,7 @@ void PortSearch::Search_Communication_Port() {
             QString::fromStdString(portNotFoundMessage(line(0), line(1), line(2), line(3))));
         window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, false);
         window_.setButtonEnabled(ConsoleButton::SingleMeasurement, false);
-        window_.setStatusText(0, window_.message(NotFound));
+        window_.showStatus(StatusScope::Link, 0, StatusText::message(NotFound));
     }
     link_.CommOpenEN = 1;
     qCDebug(lcLink) << "port search took" << searchTime.elapsed() << "ms";
@@ -189,7 +189,7 @@ void PortSearch::connectPort() {
         port.SetPortOpen(true);
     port.SetDTRStatus(true);
     port.SetRTSStatus(true);
-    window_.setStatusText(0, window_.message(Connecting));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(Connecting));
     for (const ConsoleButton button :
          {ConsoleButton::ContinuousMeasurement, ConsoleButton::SingleMeasurement,
           ConsoleButton::StartRecording, ConsoleButton::StopRecording})
@@ -203,5 +203,5 @@ void PortSearch::connectPort() {
     view_.showRecordingRates(usb);
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
                                 RegisterCount::SettingsRead);
-    window_.setStatusText(0, window_.message(Connected));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(Connected));
 }

@@ -54,7 +54,7 @@ Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision
 }
 
 void Recording::sSpeedButton24Click(const Choice& choice) {
-    window_.setStatusText(3, window_.message(AcquiringData));
+    window_.showStatus(StatusScope::RecordPage, 3, StatusText::message(AcquiringData));
     cycle_.stopMeasurement();
     window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, false);
     window_.setButtonEnabled(ConsoleButton::SingleMeasurement, false);
@@ -139,9 +139,13 @@ void Recording::takePacket(const RecordInstrumentDataType& packet) {
     window_.setProgressMaximum(int(Record_Length) - 1);
     window_.setProgress(int(i_shift));
     link_.UsbConnCounter = link_.UsbResetcount = 0;
-    window_.setStatusText(3, QStringLiteral("Total Sampling Points: %1").arg(i_shift));
-    window_.setStatusText(
-        4, QStringLiteral("Total Sample Packet: %1").arg(RecordInstrumentData.PackNumber + 1));
+    window_.showStatus(
+        StatusScope::RecordPage, 3,
+        StatusText::figures(QStringLiteral("Total Sampling Points: %1").arg(i_shift)));
+    window_.showStatus(
+        StatusScope::RecordPage, 4,
+        StatusText::figures(
+            QStringLiteral("Total Sample Packet: %1").arg(RecordInstrumentData.PackNumber + 1)));
     if (i_shift >= Record_Length)
         completed();
     // The view follows the newest samples.
@@ -155,7 +159,7 @@ void Recording::completed() {
     PacketWatchdog.SetEnabled(false);
     window_.setButtonEnabled(ConsoleButton::StartRecording, true);
     supervision_.recordingEnded();
-    window_.setStatusText(4, window_.hint(RecordingComplete));
+    window_.showStatus(StatusScope::RecordPage, 4, StatusText::hint(RecordingComplete));
 }
 
 void Recording::sSpeedButton10Click() {
@@ -169,10 +173,13 @@ void Recording::openRecordFile(const std::string& path) {
     *RecordData = RecordDataTemp->RecordData;
     window_.redrawRecord();
     window_.setRecordScroll(int(RecordData->Total_Record_quantity), int(RecordData->Point_Start));
-    window_.setStatusText(
-        3, QStringLiteral("Total Sampling Points: %1").arg(RecordData->Total_Record_quantity));
-    window_.setStatusText(
-        4, QStringLiteral("Sampling Rate: %1SPS").arg(samplesPerSecond(RecordData->Sampling_Rate)));
+    window_.showStatus(
+        StatusScope::RecordPage, 3,
+        StatusText::figures(
+            QStringLiteral("Total Sampling Points: %1").arg(RecordData->Total_Record_quantity)));
+    window_.showStatus(StatusScope::RecordPage, 4,
+                       StatusText::figures(QStringLiteral("Sampling Rate: %1SPS")
+                                               .arg(samplesPerSecond(RecordData->Sampling_Rate))));
 }
 
 void Recording::sSpeedButton11Click() {

@@ -122,21 +122,24 @@ void TForm1::placeOnScreen() {
 }
 
 void TForm1::createStatusBar() {
-    for (std::size_t panel = 0; panel < statusPanels_.size(); ++panel) {
+    StatusBoard::Panels statusPanels{};
+    for (std::size_t panel = 0; panel < statusPanels.size(); ++panel) {
         auto* label = new StatusPanel(StatusPanelWidths[panel], this);
         label->setObjectName(QStringLiteral("statusPanel%1").arg(panel));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         ui.sStatusBar1->addWidget(label);
-        statusPanels_[panel] = label;
+        statusPanels[panel] = label;
     }
-    sProgressBar1 = new QProgressBar(statusPanels_[1]);
+    statusBoard_ = std::make_unique<StatusBoard>(
+        statusPanels, [this](const StatusText& text) { return wordingOf(text); });
+    sProgressBar1 = new QProgressBar(statusPanels[1]);
     sProgressBar1->setObjectName(QStringLiteral("sProgressBar1"));
     // Empty until there is work to show the progress of.
     sProgressBar1->setRange(0, 5);
     sProgressBar1->setValue(0);
     sProgressBar1->setTextVisible(false);
-    auto* layout = new QHBoxLayout(statusPanels_[1]);
+    auto* layout = new QHBoxLayout(statusPanels[1]);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(sProgressBar1);
 }
@@ -254,26 +257,32 @@ void TForm1::Feed(DisplayControlType DisplayPage) {
     for (QWidget* frame : std::initializer_list<QWidget*>{Frame_Test1, Frame_About1, Frame_Options,
                                                           Frame_Instrument_Options, Frame_Record1})
         frame->hide();
+    StatusScope statusPage = StatusScope::Link;
     switch (DisplayPage.First_level_menu) {
     case 0:
         if (DisplayPage.Page_0_Second_level == 1)
             Frame_About1->show();
         break;
     case 1:
-        if (DisplayPage.Page_1_Second_level == 0)
+        if (DisplayPage.Page_1_Second_level == 0) {
             Frame_Instrument_Options->show();
-        else if (DisplayPage.Page_1_Second_level == 1)
+            statusPage = StatusScope::InstrumentPage;
+        } else if (DisplayPage.Page_1_Second_level == 1) {
             Frame_Options->show();
+        }
         break;
     case MeasurePage:
         Frame_Test1->show();
+        statusPage = StatusScope::MeasurePage;
         break;
     case RecordPage:
         Frame_Record1->show();
+        statusPage = StatusScope::RecordPage;
         break;
     default:
         break;
     }
+    statusBoard_->showPage(statusPage);
 }
 
 void TForm1::InitMform() {
@@ -388,7 +397,9 @@ void TForm1::Timer_UpdataDisplayTimer() {
         box->update();
     // Only a measurement taken or opened has a time to show.
     if (measurementShown_)
-        setStatusText(2, QStringLiteral("Test Time: ") + dateTimeText(Sampling_Data.TestTime));
+        showStatus(StatusScope::MeasurePage, 2,
+                   StatusText::figures(QStringLiteral("Test Time: ") +
+                                       dateTimeText(Sampling_Data.TestTime)));
     Timer_UpdataDisplay.SetEnabled(false);
 }
 
@@ -417,11 +428,23 @@ void TForm1::FormCloseQuery() {
 }
 
 QString TForm1::statusText(int panel) const {
-    return statusPanels_.at(std::size_t(panel))->text();
+    return statusBoard_->shownText(panel);
 }
 
-void TForm1::setStatusText(int panel, const QString& text) {
-    statusPanels_.at(std::size_t(panel))->showText(text);
+void TForm1::showStatus(StatusScope scope, int panel, StatusText text) {
+    statusBoard_->show(scope, panel, std::move(text));
+}
+
+QString TForm1::wordingOf(const StatusText& text) const {
+    switch (text.table) {
+    case StatusText::Table::Messages:
+        return dString.at(text.entry);
+    case StatusText::Table::Hints:
+        return hString.at(text.entry);
+    case StatusText::Table::None:
+        break;
+    }
+    return text.text;
 }
 
 const QString& TForm1::message(std::size_t entry) const {
@@ -489,7 +512,7 @@ void TForm1::showMeasurementStale(bool stale) {
         return;
     measurementStale_ = stale;
     if (stale)
-        setStatusText(3, dString[NoAnswerSinceTestTime]);
+        showStatus(StatusScope::MeasurePage, 3, StatusText::message(NoAnswerSinceTestTime));
     Timer_UpdataDisplay.SetEnabled(true);
 }
 
@@ -622,6 +645,8 @@ void TForm1::LoadLanguage() {
     for (const Caption& caption : texts.captions)
         applyCaption(caption.form, caption.objectName, QString::fromStdString(caption.text));
     applyHints();
+    statusBoard_->showLanguage();
+    Frame_Instrument_Options->showLanguage();
 }
 
 // Captions of the main window all sit on the ribbon; looking only there keeps its names

@@ -27,12 +27,12 @@
 #include "record/recording.h"
 #include "serial/comm.h"
 #include "shell/qt_translations.h"
+#include "shell/status_board.h"
 #include "ui_main_window.h"
 #include "vcl/vcl_timer.h"
 
 class QCheckBox;
 class QProgressBar;
-class StatusPanel;
 class TFrame_About;
 class TFrame_Instrument_Options;
 class TFrame_Options;
@@ -119,12 +119,14 @@ public:
     bool probePort(int number) const;
 
     QString statusText(int panel) const;
+    // An entry of the language in use, or the figures of a text no language changes.
+    QString wordingOf(const StatusText& text) const;
     const ConsoleSetup& setup() const { return setup_; }
 
     // ConsoleWindow
     const QString& message(std::size_t entry) const override;
     const QString& hint(std::size_t entry) const override;
-    void setStatusText(int panel, const QString& text) override;
+    void showStatus(StatusScope scope, int panel, StatusText text) override;
     void setProgress(int value) override;
     void setProgressMaximum(int maximum) override;
     void setButtonEnabled(ConsoleButton button, bool enabled) override;
@@ -235,7 +237,7 @@ private:
     void selectPage(int index);
     QToolButton* buttonOf(ConsoleButton button) const;
 
-    std::array<StatusPanel*, 5> statusPanels_{};
+    std::unique_ptr<StatusBoard> statusBoard_;
     QtTranslations qtTranslations_;
     int shownPage_ = -1;
     bool exporting_ = false;

@@ -68,6 +68,7 @@ TEST_F(InstrumentPageTest, TheSettingsReadAtConnectionFillThePage) {
 
 TEST_F(InstrumentPageTest, SavingWritesTheImageAndReadingBackShowsIt) {
     connect();
+    showInstrumentPage();
     auto& ui = page().ui;
     ASSERT_TRUE(runUntil([&] { return ui.sLabel42->text() == message(5); }));
     instrument->forget();
@@ -80,6 +81,9 @@ TEST_F(InstrumentPageTest, SavingWritesTheImageAndReadingBackShowsIt) {
     expected.LockRangeSwitch = 1;
     expected.LockRangeAmpBand = 3;
     ASSERT_TRUE(runUntil([&] { return ui.sLabel42->text() == message(15); }));
+    EXPECT_EQ(console->statusText(3), message(15));
+    console->ui.sPageControl2->setCurrentIndex(MeasureTab);
+    EXPECT_EQ(console->statusText(3), "") << "the settings page's text on the Measure page";
     EXPECT_EQ(instrument->count("write 1 2000 26 bytes"), 1u);
     EXPECT_EQ(writeImage(instrumentSettings()), writeImage(expected));
     EXPECT_EQ(valueOf(instrumentSettings().CT), 2.5f);
@@ -88,6 +92,18 @@ TEST_F(InstrumentPageTest, SavingWritesTheImageAndReadingBackShowsIt) {
     ui.sButton1->click();
     EXPECT_TRUE(runUntil([&] { return ui.sEdit9->text() == "2.5"; }));
     EXPECT_FALSE(ui.sComboBox5->isHidden());
+}
+
+// The page's state is worded in the new language, not reset to its caption.
+TEST_F(InstrumentPageTest, ALanguageChangeKeepsThePageSynchronised) {
+    connect();
+    auto& label = *page().ui.sLabel42;
+    ASSERT_TRUE(runUntil([&] { return label.text() == message(5); }));
+    for (const int language : {0, 2, 1}) {
+        console->Frame_Options->ui.sComboBox4->setCurrentIndex(language);
+        console->Frame_Options->sComboBox4Change();
+        EXPECT_EQ(label.text(), message(5)) << "language " << language;
+    }
 }
 
 // Ratios that are empty or zero, however the zero is written, are named and not sent.
@@ -170,6 +186,7 @@ TEST_P(BusChange, LeavesTheConsoleTalkingAtTheNewAddressAndRate) {
     const ChangeCase& c = GetParam();
     connect(rs485At(c.code),
             "[CommBaudrate]\nBaudrate=" + std::to_string(c.consoleBaudIndex) + "\n");
+    showInstrumentPage();
     auto& ui = page().ui;
     ui.sComboBox4->setCurrentIndex(1);
     ui.sEdit10->setText("7");

@@ -26,6 +26,7 @@ protected:
         options.timeScale = 10;
         connect(options);
         TForm1& form = *console;
+        showRecordPage();
         form.recording.Record_Length = samples;
         form.recording.Record_RUN = 1;
         form.Link.ReadInstrumentRecdorCommand(1, 5000, 16, samples, 4, 3);

@@ -28,7 +28,9 @@ class WindowRecord final : public ConsoleWindow {
 public:
     const QString& message(std::size_t entry) const override { return texts_.at(entry); }
     const QString& hint(std::size_t entry) const override { return texts_.at(entry); }
-    void setStatusText(int panel, const QString& text) override { status[panel] = text; }
+    void showStatus(StatusScope, int panel, StatusText text) override {
+        status[panel] = text.table == StatusText::Table::None ? text.text : texts_.at(text.entry);
+    }
     void setProgress(int value) override { progress = value; }
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setButtonEnabled(ConsoleButton button, bool enabled) override {

@@ -33,6 +33,7 @@ protected:
         SimulatorOptions options;
         options.timeScale = 10;
         connect(options, ShippedColors);
+        showRecordPage();
         if (!portOpen) {
             console->Frame_Options->Timer1.SetEnabled(false); // else it reopens the port
             console->Comm1.SetPortOpen(false);
@@ -146,6 +147,7 @@ TEST_F(RecordingTest, ASavedRecordIsTheWholeImageAndTheSameEachTime) {
 // eight bytes.
 TEST_F(RecordingTest, AnOpenedRecordShowsItsWindowAndItsRate) {
     start();
+    showRecordPage();
     auto image = std::make_unique<RecordFileType>();
     image->data = 2.5;
     fillRecord(image->RecordData, 1.0f / 3200);
@@ -433,7 +435,7 @@ TEST_F(RecordingTest, DraggingThePlotMovesTheWindow) {
     start();
     fillRecord(*recording().RecordData, 1.0f / 3200);
     console->setRecordScroll(8192, 1000);
-    console->ui.sPageControl2->setCurrentIndex(3);
+    showRecordPage();
     runFor(50);
     PaintBox* box = console->Frame_Record1->ui.PaintBox1;
     const int y = box->height() / 2;
@@ -466,7 +468,7 @@ TEST_F(RecordingTest, TheZoomButtonsStopAtTheirEnds) {
 // On the screen, the record view follows a running recording and draws its waves.
 TEST_F(RecordingTest, TheRecordViewFollowsARecordingOnScreen) {
     connectFast();
-    console->ui.sPageControl2->setCurrentIndex(3);
+    showRecordPage();
     choose(0, 1);
     console->ui.sSpeedButton24->click();
     ASSERT_TRUE(runUntil([&] { return recording().i_shift >= 2048; }, 5000));

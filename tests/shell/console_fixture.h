@@ -13,16 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "base/temporary_folder.h"
-#include "vcl/dialogs.h"
 #include "base/ini_store.h"
 #include "base/language.h"
+#include "base/temporary_folder.h"
 #include "shell/main_window.h"
+#include "vcl/dialogs.h"
 
 // A console started on a settings file of its own in a fresh folder, with the shipped
 // language files and scripted message boxes.
 class ConsoleFixture : public testing::Test {
 protected:
+    static constexpr int OptionsTab = 1;
+    static constexpr int MeasureTab = 2;
+    static constexpr int RecordTab = 3;
+
     std::string settingsPath() const { return (folder / "SysSet.ini").string(); }
 
     void writeSettings(const std::string& text) const {
@@ -62,6 +66,13 @@ protected:
             runFor(10);
         }
         return true;
+    }
+
+    // The pages a user is on when using their buttons: status texts show on their own page.
+    void showRecordPage() const { console->ui.sPageControl2->setCurrentIndex(RecordTab); }
+    void showInstrumentPage() const {
+        console->ui.sPageControl2->setCurrentIndex(OptionsTab);
+        console->ui.sSpeedButton1->click();
     }
 
     // Message boxes shown so far whose text contains `text`.

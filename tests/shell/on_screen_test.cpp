@@ -165,7 +165,7 @@ TEST_F(OnScreenTest, StatusTextsAreWholeAtTheDesignedSizeAndWider) {
                              QStringLiteral("Total Sampling Points: 1536000"),
                              QStringLiteral("Sampling Rate: 3200SPS")};
     for (int panel = 0; panel < 5; ++panel)
-        console->setStatusText(panel, texts[panel]);
+        console->showStatus(StatusScope::Link, panel, StatusText::figures(texts[panel]));
     for (const int width : {1021, 1280, 1600}) {
         console->resize(width, 729);
         runFor(50);
@@ -183,7 +183,7 @@ TEST_F(OnScreenTest, StatusTextsAreWholeAtTheDesignedSizeAndWider) {
 TEST_F(OnScreenTest, AStatusTextTooLongForItsPanelIsElidedAndWholeInItsTooltip) {
     start();
     const QString text = QStringLiteral("USB link lost, trying to connect again");
-    console->setStatusText(0, text);
+    console->showStatus(StatusScope::Link, 0, StatusText::figures(text));
     runFor(30);
     const auto* panel = console->findChild<QLabel*>(QStringLiteral("statusPanel0"));
     ASSERT_NE(panel, nullptr);
