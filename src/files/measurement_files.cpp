@@ -33,6 +33,7 @@ void MeasurementFiles::sSpeedButton22Click() {
 
 void MeasurementFiles::openMeasurementFile(const std::string& path) {
     readMeasurementFile(path, measurement_);
+    openedFile_ = path;
     if (cycle_.measuringContinuously()) {
         cycle_.stopMeasurement();
         window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(StoppedForFile));

@@ -22,9 +22,12 @@ public:
     // panel 2; throws FileError, leaving the measurement as it was, for a file that cannot
     // be read whole.
     void openMeasurementFile(const std::string& path);
+    // The last measurement file opened; empty before one was.
+    const std::string& openedFile() const { return openedFile_; }
 
 private:
     SamplingDataType& measurement_;
     ConsoleWindow& window_;
     PollingCycle& cycle_;
+    std::string openedFile_;
 };

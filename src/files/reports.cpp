@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 
+#include "base/file_image.h"
 #include "display/print_job.h"
 #include "link/link_supervision.h"
 #include "vcl/dialogs.h"
@@ -10,9 +11,18 @@ Reports::Reports(const SamplingDataType& measurement, RecordDataType& record,
                  LinkSupervision& supervision, const ReportHost& host)
     : measurement_(measurement), record_(record), supervision_(supervision), host_(host) {}
 
+bool Reports::setUp(QPrinter& printer) const {
+    if (!setUpPrinter(printer))
+        return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        for (const std::string& opened : host_.filesOpened())
+            refuseOverwritingInput(opened, printer.outputFileName().toStdString());
+    return true;
+}
+
 void Reports::sSpeedButton20Click() {
     QPrinter printer(QPrinter::HighResolution);
-    if (!setUpPrinter(printer))
+    if (!setUp(printer))
         return;
     LinkSupervision::Pause pause(supervision_);
     printMeasurementReportOn(printer, host_.displayControl(), measurement_, host_.rangeLabels(),
@@ -21,7 +31,7 @@ void Reports::sSpeedButton20Click() {
 
 void Reports::sSpeedButton16Click() {
     QPrinter printer(QPrinter::HighResolution);
-    if (!setUpPrinter(printer))
+    if (!setUp(printer))
         return;
     LinkSupervision::Pause pause(supervision_);
     printRecordReportOn(printer, host_.displayControl(), record_, host_.recordTraces(),

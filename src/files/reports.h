@@ -7,7 +7,11 @@
 #include "link/sampling_data.h"
 #include "record/record_types.h"
 
+#include <string>
+#include <vector>
+
 class LinkSupervision;
+class QPrinter;
 
 // What the reports take from the window when they are printed: the screen's display
 // settings, the range names of the parameter table, the record view's traces and the
@@ -18,6 +22,8 @@ public:
     virtual const RangeLabels& rangeLabels() const = 0;
     virtual RecordTraces recordTraces() const = 0;
     virtual ReportFooter reportFooter() const = 0;
+    // The files the console opened, which a report never replaces.
+    virtual std::vector<std::string> filesOpened() const = 0;
 
 protected:
     ~ReportHost() = default;
@@ -25,7 +31,8 @@ protected:
 
 // The print buttons of the measurement and the record page: the printer set-up dialog,
 // then, with the link paused, the report on the printer chosen. A cancelled dialog sends
-// nothing to the instrument; a failed job still resumes the link.
+// nothing to the instrument; a failed job still resumes the link. A PDF chosen over a file
+// the console opened is refused with a message, and the file is kept.
 class Reports {
 public:
     Reports(const SamplingDataType& measurement, RecordDataType& record,
@@ -35,6 +42,10 @@ public:
     void sSpeedButton16Click(); // power record report
 
 private:
+    // The printer set up by the user, or none when the dialog was cancelled; throws
+    // FileError for a PDF over a file the console opened.
+    bool setUp(QPrinter& printer) const;
+
     const SamplingDataType& measurement_;
     RecordDataType& record_;
     LinkSupervision& supervision_;

@@ -171,6 +171,7 @@ void Recording::sSpeedButton10Click() {
 void Recording::openRecordFile(const std::string& path) {
     readRecordFile(path, *RecordDataTemp);
     *RecordData = RecordDataTemp->RecordData;
+    openedFile_ = path;
     window_.redrawRecord();
     window_.setRecordScroll(int(RecordData->Total_Record_quantity), int(RecordData->Point_Start));
     window_.showStatus(

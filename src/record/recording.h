@@ -53,6 +53,8 @@ public:
     // Loads a record file into the record and shows it where it was saved; throws FileError,
     // leaving the record as it was, for a file that cannot be read whole.
     void openRecordFile(const std::string& path);
+    // The last record file opened; empty before one was.
+    const std::string& openedFile() const { return openedFile_; }
 
     // The image of the last record file read or written; its first eight bytes come from
     // the last file opened.
@@ -83,4 +85,5 @@ private:
     ConsoleWindow& window_;
     LinkSupervision& supervision_;
     PollingCycle& cycle_;
+    std::string openedFile_;
 };

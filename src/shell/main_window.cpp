@@ -486,6 +486,10 @@ void TForm1::setButtonEnabled(ConsoleButton button, bool enabled) {
         buttonOf(button)->setEnabled(enabled);
 }
 
+std::vector<std::string> TForm1::filesOpened() const {
+    return {measurementFiles.openedFile(), recording.openedFile()};
+}
+
 RecordTraces TForm1::recordTraces() const {
     return Frame_Record1->Traces;
 }

@@ -214,6 +214,7 @@ public:
     std::unique_ptr<TForm2> Form2;
 
 protected:
+    std::vector<std::string> filesOpened() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

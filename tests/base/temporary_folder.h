@@ -49,6 +49,12 @@ inline std::set<std::string> folderEntries(const std::filesystem::path& folder) 
     return names;
 }
 
+// A file's bytes as a string, to compare with what should be there; empty for no file.
+inline std::string contentOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
 inline std::vector<unsigned char> fileBytes(const std::filesystem::path& path) {
     std::vector<unsigned char> bytes(std::filesystem::file_size(path));
     std::ifstream in(path, std::ios::binary);

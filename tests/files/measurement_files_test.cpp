@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 std::string imageOf(const SamplingDataType& measurement) {
     return std::string(reinterpret_cast<const char*>(&measurement), sizeof measurement);
 }

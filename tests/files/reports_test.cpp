@@ -170,6 +170,60 @@ TEST_F(ReportsTest, TheRecordReportShowsTheViewsWindow) {
     EXPECT_GT(pixelsLeaningTo(page, 1), 1000) << "the voltage trace";
 }
 
+struct OpenedFileCase {
+    const char* name;
+    bool recordOpened;
+    bool recordReport;
+    const char* spelling; // how the PDF's path names the opened file
+};
+
+class ReportOverOpenedFile : public ReportsTest,
+                             public testing::WithParamInterface<OpenedFileCase> {
+protected:
+    // Saves the measurement and a record, and opens the one the case names.
+    fs::path openOne(bool record) {
+        RecordDataType& data = *console->recording.RecordData;
+        data.Total_Record_quantity = 4096;
+        data.Sampling_Rate = 1.0f / 800;
+        data.Display_Number = 512;
+        data.RecordDateTime = console->Sampling_Data.TestTime;
+        const fs::path path = folder / (record ? "taken.vtr" : "taken.vtm");
+        dialogs.chooseNextFileName(QString::fromStdString(path.string()));
+        (record ? console->ui.sSpeedButton11 : console->ui.sSpeedButton21)->click();
+        dialogs.chooseNextFileName(QString::fromStdString(path.string()));
+        (record ? console->ui.sSpeedButton10 : console->ui.sSpeedButton22)->click();
+        return path;
+    }
+};
+
+// Either report over either opened file, however its path is spelt, is refused with a
+// message naming it; the file keeps its bytes, and the same report prints elsewhere.
+TEST_P(ReportOverOpenedFile, IsRefusedAndTheFileKept) {
+    const OpenedFileCase& c = GetParam();
+    measure();
+    fs::create_directory(folder / "sub");
+    const fs::path opened = openOne(c.recordOpened);
+    const std::string before = contentOf(opened);
+    ASSERT_FALSE(before.empty());
+    QToolButton* report = c.recordReport ? console->ui.sSpeedButton16 : console->ui.sSpeedButton20;
+    print(report, std::string(c.spelling) + opened.filename().string());
+    ASSERT_EQ(dialogs.shown().back().kind, DialogKind::Critical) << c.name;
+    EXPECT_TRUE(dialogs.shown().back().text.contains(QString::fromStdString(opened.filename())))
+        << dialogs.shown().back().text.toStdString();
+    EXPECT_EQ(contentOf(opened), before) << c.name;
+    EXPECT_THAT(pdfText(print(report, "elsewhere.pdf")), HasSubstr("Report"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ReportOverOpenedFile,
+    testing::Values(OpenedFileCase{"MeasurementReportOverItsFile", false, false, ""},
+                    OpenedFileCase{"RecordReportOverItsFile", true, true, "sub/../"},
+                    OpenedFileCase{"RecordReportOverTheMeasurementFile", false, true, "./"},
+                    OpenedFileCase{"MeasurementReportOverTheRecordFile", true, false, ""}),
+    [](const testing::TestParamInfo<OpenedFileCase>& test) {
+        return std::string(test.param.name);
+    });
+
 // An error while drawing ends the job without printing it: an old PDF of that name stays
 // and nothing half-written is left beside it.
 TEST_F(ReportsTest, AnErrorWhileDrawingLeavesTheOldPdf) {

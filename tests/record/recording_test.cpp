@@ -98,11 +98,6 @@ TEST_F(RecordingTest, AStopBeforeTheHeaderKeepsTheRequestedLength) {
     EXPECT_FALSE(console->ui.sSpeedButton8->isEnabled());
 }
 
-std::string contentOf(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 // Counts the paint events a widget receives while it lives.
 class PaintCounter : public QObject {
 public:
