@@ -86,6 +86,7 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
         Comm1.SetDevicePaths({{setup_.substitutePort->number, setup_.substitutePort->devicePath}});
     connectHandlers();
     clipRibbonPages();
+    keepRibbonButtonWidths();
     inkRibbonIcons();
     placeOnScreen();
     // The window is visible from its creation on, so the messages of the start-up stand
@@ -100,6 +101,19 @@ TForm1::~TForm1() = default;
 void TForm1::clipRibbonPages() {
     for (int page = 0; page < ui.sPageControl2->count(); ++page)
         ui.sPageControl2->widget(page)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void TForm1::keepRibbonButtonWidths() {
+    for (QToolButton* button : ui.sPageControl2->findChildren<QToolButton*>())
+        if (button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+            designedButtonWidths_.emplace_back(button, button->minimumWidth());
+}
+
+// A caption longer in one language than the design allows for widens its button rather
+// than being cut; in another language the button takes its designed width again.
+void TForm1::fitRibbonButtonsToCaptions() {
+    for (const auto& [button, designed] : designedButtonWidths_)
+        button->setFixedWidth(std::max(designed, button->sizeHint().width()));
 }
 
 void TForm1::inkRibbonIcons() {
@@ -649,6 +663,7 @@ void TForm1::LoadLanguage() {
     for (const Caption& caption : texts.captions)
         applyCaption(caption.form, caption.objectName, QString::fromStdString(caption.text));
     applyHints();
+    fitRibbonButtonsToCaptions();
     statusBoard_->showLanguage();
     Frame_Instrument_Options->showLanguage();
 }

@@ -220,6 +220,8 @@ protected:
 
 private:
     void clipRibbonPages();
+    void keepRibbonButtonWidths();
+    void fitRibbonButtonsToCaptions();
     void inkRibbonIcons();
     // The size below which captions and fields would overlap, or the screen's where smaller.
     void setLegibleMinimumSize();
@@ -239,6 +241,8 @@ private:
     QToolButton* buttonOf(ConsoleButton button) const;
 
     std::unique_ptr<StatusBoard> statusBoard_;
+    // The ribbon's captioned buttons and their designed widths.
+    std::vector<std::pair<QToolButton*, int>> designedButtonWidths_;
     QtTranslations qtTranslations_;
     int shownPage_ = -1;
     bool exporting_ = false;

@@ -1,12 +1,16 @@
 // What the measurement page shows on the screen, read back from the window's backing store.
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
 #include "base/packed_value.h"
+#include "instrument/frame_instrument_options.h"
 #include "shell/frame_options.h"
 #include "shell/frame_test.h"
 #include "shell/measurement_screen.h"
@@ -30,6 +34,30 @@ protected:
 };
 
 class OnScreenTest : public MeasurementScreenFixture {};
+
+// Controls under `root` that are shown but not whole: outside `root`, or with a caption or
+// list item wider than the room they have.
+std::vector<std::string> clippedControls(QWidget* root) {
+    std::vector<std::string> clipped;
+    const QRect room = root->rect();
+    for (QWidget* control : root->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(root) || control->objectName().isEmpty() ||
+            control->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect area(control->mapTo(root, QPoint(0, 0)), control->size());
+        bool cut = !room.contains(area);
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            cut |= button->sizeHint().width() > button->width();
+        else if (auto* list = qobject_cast<QComboBox*>(control))
+            cut |= list->sizeHint().width() > list->width();
+        else if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap())
+            cut |= label->fontMetrics().horizontalAdvance(label->text()) >
+                   label->contentsRect().width();
+        if (cut)
+            clipped.push_back(control->objectName().toStdString());
+    }
+    return clipped;
+}
 
 TEST_F(OnScreenTest, LiveMeasurementsReachTheScreen) {
     connect({}, ShippedColors);
@@ -129,6 +157,37 @@ TEST_F(OnScreenTest, TheWindowOpensWithItsDesignedSizeCentred) {
     EXPECT_GE(console->width(), 1000);
     EXPECT_GE(console->height(), 700);
 }
+
+class LegibleAtTheDesignedSize : public MeasurementScreenFixture,
+                                 public testing::WithParamInterface<int> {};
+
+// In every language, each ribbon page and the two settings pages show every caption, field
+// and list whole at the size the window opens with.
+TEST_P(LegibleAtTheDesignedSize, NothingIsClipped) {
+    writeSettings("[Language]\nLanguage=" + std::to_string(GetParam()) + "\n");
+    start();
+    console->show();
+    runFor(30);
+    QTabWidget* ribbon = console->ui.sPageControl2;
+    for (int tab = 0; tab < ribbon->count(); ++tab) {
+        ribbon->setCurrentIndex(tab);
+        runFor(20);
+        EXPECT_EQ(clippedControls(ribbon->currentWidget()), std::vector<std::string>{})
+            << "ribbon page " << tab;
+    }
+    for (QAbstractButton* settingsPage : {console->ui.sSpeedButton1, console->ui.sSpeedButton2}) {
+        ribbon->setCurrentIndex(1);
+        settingsPage->click();
+        runFor(20);
+        QWidget* frame = settingsPage == console->ui.sSpeedButton1
+                             ? static_cast<QWidget*>(console->Frame_Instrument_Options)
+                             : static_cast<QWidget*>(console->Frame_Options);
+        EXPECT_EQ(clippedControls(frame), std::vector<std::string>{})
+            << settingsPage->objectName().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LegibleAtTheDesignedSize, testing::Values(0, 1, 2));
 
 TEST_F(OnScreenTest, ADarkThemeReachesTheRibbonOnALiveSwitch) {
     start();
