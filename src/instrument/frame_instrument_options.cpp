@@ -113,6 +113,13 @@ void TFrame_Instrument_Options::showSyncState(std::size_t entry) {
     ui.sLabel42->setText(window_.message(entry));
 }
 
+// The console's settings are the instrument's: a fact of the link that every page may show,
+// which ends the moment of a read or a save; the page says which of the two it was.
+void TFrame_Instrument_Options::showSynchronised(std::size_t stateEntry) {
+    showSyncState(stateEntry);
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(Synchronised));
+}
+
 // The caption the language just gave the state label is right only while nothing was
 // synchronised; a state reached since is worded again.
 void TFrame_Instrument_Options::showLanguage() {
@@ -123,7 +130,7 @@ void TFrame_Instrument_Options::showLanguage() {
 void TFrame_Instrument_Options::sButton1Click() {
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
                                 RegisterCount::SettingsRead);
-    window_.showStatus(StatusScope::InstrumentPage, 0, StatusText::message(ReadingSettings));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(ReadingSettings));
 }
 
 void TFrame_Instrument_Options::sButton2Click() {
@@ -236,8 +243,7 @@ void TFrame_Instrument_Options::Decode_Set_Data() {
     host_.showRangeNames(itemsOf(*ui.sComboBox3), itemsOf(*ui.sComboBox5), RecordingCurrentRange,
                          ui.sComboBox3->currentIndex());
     showFixedRanges(ui.sComboBox10->currentIndex() != 0);
-    showSyncState(Synchronised);
-    window_.showStatus(StatusScope::InstrumentPage, 0, StatusText::message(Synchronised));
+    showSynchronised(Synchronised);
 }
 
 void TFrame_Instrument_Options::Get_Set_Data(bool& ok) {
@@ -281,9 +287,9 @@ void TFrame_Instrument_Options::takeOneRegister(const OneRegisterAnswer& answer)
 }
 
 void TFrame_Instrument_Options::takeAcknowledgement(std::uint16_t writtenRegister) {
-    if (writtenRegister == Register::Settings)
-        showSyncState(SettingsStored);
-    else if (writtenRegister == Register::BusSettings)
+    if (writtenRegister == Register::Settings) {
+        showSynchronised(SettingsStored);
+    } else if (writtenRegister == Register::BusSettings)
         busSettingsChanged();
 }
 

@@ -63,6 +63,7 @@ private:
     void showFixedRanges(bool shown);
     // The state label: synchronised, saving, stored or defaults restored, by message entry.
     void showSyncState(std::size_t entry);
+    void showSynchronised(std::size_t stateEntry);
     bool writeBusSettings(TBaudRate rateOfWrite);
     void busSettingsChanged();
 

@@ -25,7 +25,6 @@ constexpr std::array<TBaudRate, 8> BaudRates{
 // Message entries of the language files.
 constexpr std::size_t Connected = 1;
 constexpr std::size_t Searching = 21;
-constexpr std::size_t UsbMarker = 22;
 constexpr std::size_t NotFoundLines = 23; // four lines, 23-26
 constexpr std::size_t NotFound = 27;
 constexpr std::size_t Connecting = 28;
@@ -165,15 +164,14 @@ bool PortSearch::listPorts() {
     link_.CommNumber = 0;
     link_.CommPortType = 2;
     const auto marked = std::span(link_.CommNB).first(MarkedRecognisedPorts);
-    const std::string usbMarker = window_.message(UsbMarker).toStdString();
     for (int number = 1; number <= HighestPortNumber; ++number) {
         if (!probePort(number))
             continue;
         const bool usb = std::find(marked.begin(), marked.end(), number) != marked.end();
         if (usb && number == link_.CommPortNumber)
             link_.CommPortType = 1;
-        entries.push_back({QString::fromStdString(portListEntry(number, usb, usbMarker)),
-                           QString::fromStdString(devicePathForPort(number, devicePaths_))});
+        entries.push_back(
+            {number, usb, QString::fromStdString(devicePathForPort(number, devicePaths_))});
         ++link_.CommNumber;
         if (number == link_.CommPortNumber)
             selected = int(entries.size()) - 1;

@@ -15,8 +15,9 @@ class ConsoleWindow;
 
 // An entry of the settings page's port list.
 struct PortListEntry {
-    QString text;       // "COM7         USB..." as the list shows it
-    QString devicePath; // the device behind the port number
+    int number = 0;             // COM<number>
+    bool instrumentUsb = false; // the instrument's own USB port, marked in the list
+    QString devicePath;         // the device behind the port number
 };
 
 // What the port search shows on the settings page and on the record page; the main window

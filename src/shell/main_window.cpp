@@ -19,6 +19,7 @@
 #include "display/qt_canvas.h"
 #include "instrument/calibration.h"
 #include "instrument/frame_instrument_options.h"
+#include "link/port_discovery.h"
 #include "record/record_file.h"
 #include "shell/command_line.h"
 #include "shell/frame_about.h"
@@ -44,6 +45,7 @@ constexpr std::array<int, 5> StatusPanelWidths{100, 120, 220, 250, 100};
 constexpr int DesignClientWidth = 1021;
 constexpr int DesignClientHeight = 729;
 // Message entry of the language files.
+constexpr std::size_t UsbMarker = 22;
 constexpr std::size_t NoAnswerSinceTestTime = 36;
 // The colour of values that are no longer live.
 constexpr std::uint32_t StaleColor = 0x808080;
@@ -611,12 +613,24 @@ void TForm1::useBusSettings(int baudIndex, const QString& address) {
 void TForm1::showPortList(const std::vector<PortListEntry>& entries, int selected) {
     RadioGroup* list = Frame_Options->ui.sRadioGroup1;
     list->ClearItems();
+    portList_ = entries;
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        list->AddItem(entries[k].text);
+        list->AddItem(portListText(entries[k]));
         list->SetItemToolTip(int(k), entries[k].devicePath);
     }
     if (selected >= 0)
         list->SetItemIndex(selected);
+}
+
+QString TForm1::portListText(const PortListEntry& entry) const {
+    return QString::fromStdString(
+        portListEntry(entry.number, entry.instrumentUsb, dString[UsbMarker].toStdString()));
+}
+
+// The instrument's port is marked in the language in use; the choice made stays.
+void TForm1::wordPortList() {
+    for (std::size_t k = 0; k < portList_.size(); ++k)
+        Frame_Options->ui.sRadioGroup1->SetItemText(int(k), portListText(portList_[k]));
 }
 
 void TForm1::showLinkSettings(int baudIndex, const QString& addressText) {
@@ -664,6 +678,7 @@ void TForm1::LoadLanguage() {
         applyCaption(caption.form, caption.objectName, QString::fromStdString(caption.text));
     applyHints();
     fitRibbonButtonsToCaptions();
+    wordPortList();
     statusBoard_->showLanguage();
     Frame_Instrument_Options->showLanguage();
 }

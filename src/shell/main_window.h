@@ -222,6 +222,8 @@ private:
     void clipRibbonPages();
     void keepRibbonButtonWidths();
     void fitRibbonButtonsToCaptions();
+    QString portListText(const PortListEntry& entry) const;
+    void wordPortList();
     void inkRibbonIcons();
     // The size below which captions and fields would overlap, or the screen's where smaller.
     void setLegibleMinimumSize();
@@ -243,6 +245,8 @@ private:
     std::unique_ptr<StatusBoard> statusBoard_;
     // The ribbon's captioned buttons and their designed widths.
     std::vector<std::pair<QToolButton*, int>> designedButtonWidths_;
+    // The ports the settings page lists.
+    std::vector<PortListEntry> portList_;
     QtTranslations qtTranslations_;
     int shownPage_ = -1;
     bool exporting_ = false;

@@ -25,6 +25,13 @@ void RadioGroup::AddItem(const QString& text) {
     items_.append(text);
 }
 
+void RadioGroup::SetItemText(int index, const QString& text) {
+    if (QAbstractButton* button = buttons_->button(index)) {
+        button->setText(text);
+        items_[index] = text;
+    }
+}
+
 void RadioGroup::SetItemToolTip(int index, const QString& tip) {
     if (QAbstractButton* button = buttons_->button(index))
         button->setToolTip(tip);

@@ -16,6 +16,7 @@ public:
     QStringList Items() const { return items_; }
     void ClearItems();
     void AddItem(const QString& text);
+    void SetItemText(int index, const QString& text);
     // The button of each item shows this beside its own text, for example a device path.
     void SetItemToolTip(int index, const QString& tip);
 

@@ -53,6 +53,7 @@ TEST_F(InstrumentPageTest, TheSettingsReadAtConnectionFillThePage) {
     connect();
     auto& ui = page().ui;
     ASSERT_TRUE(runUntil([&] { return ui.sLabel42->text() == message(5); }));
+    EXPECT_EQ(console->statusText(0), message(5)) << "on the Measure page too";
     EXPECT_EQ(ui.sEdit9->text(), "1");
     EXPECT_EQ(ui.sEdit2->text(), "100");
     EXPECT_EQ(ui.sComboBox11->currentIndex(), 1);
@@ -84,6 +85,7 @@ TEST_F(InstrumentPageTest, SavingWritesTheImageAndReadingBackShowsIt) {
     EXPECT_EQ(console->statusText(3), message(15));
     console->ui.sPageControl2->setCurrentIndex(MeasureTab);
     EXPECT_EQ(console->statusText(3), "") << "the settings page's text on the Measure page";
+    EXPECT_EQ(console->statusText(0), message(5)) << "the save's moment ended";
     EXPECT_EQ(instrument->count("write 1 2000 26 bytes"), 1u);
     EXPECT_EQ(writeImage(instrumentSettings()), writeImage(expected));
     EXPECT_EQ(valueOf(instrumentSettings().CT), 2.5f);

@@ -57,6 +57,18 @@ TEST_F(PortSearchTest, TheInstrumentsUsbPortIsMarkedSelectedAndGreeted) {
     EXPECT_TRUE(rs485.requests().empty());
 }
 
+// The marker of the instrument's port follows a language change; the choice stays.
+TEST_F(PortSearchTest, TheListWordsItsMarkerInTheNewLanguage) {
+    mapPorts(7);
+    start();
+    for (const int language : {0, 1, 2}) {
+        console->Frame_Options->ui.sComboBox4->setCurrentIndex(language);
+        console->Frame_Options->sComboBox4Change();
+        EXPECT_TRUE(entries().contains(entry(8, false))) << language;
+        EXPECT_EQ(selectedEntry(), entry(7, true)) << language;
+    }
+}
+
 TEST_F(PortSearchTest, AnRs485AdapterGetsOnlyTheSettingsRead) {
     mapPorts(8);
     TForm1& form = start();
