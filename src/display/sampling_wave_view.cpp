@@ -185,24 +185,47 @@ std::string_view TriggerText(std::uint8_t Trigger) {
     return Trigger < Texts.size() ? Texts[Trigger] : std::string_view();
 }
 
+// One heading of the scale row with its value a few font heights after it.
+struct ScaleEntry {
+    int left;
+    int valueOffset;
+    std::string_view heading;
+    std::string value;
+};
+
+// Each entry stands at its quarter unless its value would run past the plot's right edge
+// or into the next entry: then it moves left just enough, as a narrow window needs, but
+// never out of the plot.
+void KeepWithinRow(std::array<ScaleEntry, 4>& row, const Canvas& canvas, const Table& t, int gap) {
+    int limit = t.TableLeft + t.TableWidth;
+    for (auto entry = row.rbegin(); entry != row.rend(); ++entry) {
+        const int end = entry->left + entry->valueOffset + canvas.TextWidth(entry->value);
+        entry->left = std::max(t.TableLeft, entry->left - std::max(0, end - limit));
+        limit = entry->left - gap;
+    }
+}
+
 void DrawScaleRow(Canvas& canvas, const DisplayControlType& control, const Table& t,
                   const SamplingDataType& Data) {
     const int y = BelowTableRowTop(t);
-    const int h = UseFont(canvas, control.Font1, TextStyle::Bold);
-    InverseLabel(canvas, control, QuarterLeft(t, 0), y, "SEC/DIV");
-    InverseLabel(canvas, control, QuarterLeft(t, 1), y, "Vol/DIV");
-    InverseLabel(canvas, control, QuarterLeft(t, 2), y, "Amp/DIV");
-    InverseLabel(canvas, control, QuarterLeft(t, 3), y, "Trigger ");
-
-    UseFont(canvas, control.Font1, TextStyle::Regular);
     const char separator = canvas.DecimalSeparator();
-    OrdinaryLabel(canvas, control, QuarterLeft(t, 0) + 5 * h, y,
-                  MillisecondsPerDivision(Data.U_Frequency, separator) + "ms ");
-    OrdinaryLabel(canvas, control, QuarterLeft(t, 1) + 5 * h, y,
-                  VoltsPerDivision(Data, separator) + "V ");
-    OrdinaryLabel(canvas, control, QuarterLeft(t, 2) + 6 * h, y,
-                  AmperesPerDivision(Data, separator) + "A ");
-    OrdinaryLabel(canvas, control, QuarterLeft(t, 3) + 5 * h, y, TriggerText(Data.Trigger));
+    const int h = UseFont(canvas, control.Font1, TextStyle::Bold);
+    std::array<ScaleEntry, 4> row{{
+        {QuarterLeft(t, 0), 5 * h, "SEC/DIV",
+         MillisecondsPerDivision(Data.U_Frequency, separator) + "ms "},
+        {QuarterLeft(t, 1), 5 * h, "Vol/DIV", VoltsPerDivision(Data, separator) + "V "},
+        {QuarterLeft(t, 2), 6 * h, "Amp/DIV", AmperesPerDivision(Data, separator) + "A "},
+        {QuarterLeft(t, 3), 5 * h, "Trigger ", std::string(TriggerText(Data.Trigger))},
+    }};
+    UseFont(canvas, control.Font1, TextStyle::Regular);
+    KeepWithinRow(row, canvas, t, h / 2);
+
+    UseFont(canvas, control.Font1, TextStyle::Bold);
+    for (const ScaleEntry& entry : row)
+        InverseLabel(canvas, control, entry.left, y, entry.heading);
+    UseFont(canvas, control.Font1, TextStyle::Regular);
+    for (const ScaleEntry& entry : row)
+        OrdinaryLabel(canvas, control, entry.left + entry.valueOffset, y, entry.value);
 }
 
 } // namespace

@@ -259,6 +259,8 @@ constexpr int TimeX = 20 + 55;
 constexpr int VoltX = 145 + 55;
 constexpr int AmpX = 270 + 66;
 constexpr int TriggerX = 395 + 55;
+// Thirteen characters of 5.5 pixels would pass the plot's right edge by one: they end at it.
+constexpr int LongTriggerX = 520 - 13 * 11 / 2;
 
 INSTANTIATE_TEST_SUITE_P(
     Time, ScaleValueTest,
@@ -315,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"Setting0_DC", [](SamplingDataType& d) { d.Trigger = 0; }, TriggerX, {"DC"}},
         ScaleCase{"Setting1_Voltage0_5To500Hz",
                   [](SamplingDataType& d) { d.Trigger = 1; },
-                  TriggerX,
+                  LongTriggerX,
                   {"VOL 0.5-500HZ"}},
         ScaleCase{"Setting2_Voltage40To500Hz",
                   [](SamplingDataType& d) { d.Trigger = 2; },
@@ -323,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"VOL 40-500HZ"}},
         ScaleCase{"Setting3_Current0_5To500Hz",
                   [](SamplingDataType& d) { d.Trigger = 3; },
-                  TriggerX,
+                  LongTriggerX,
                   {"CUR 0.5-500HZ"}},
         ScaleCase{"Setting4_Current40To500Hz",
                   [](SamplingDataType& d) { d.Trigger = 4; },
@@ -331,6 +333,35 @@ INSTANTIATE_TEST_SUITE_P(
                   {"CUR 40-500HZ"}},
         ScaleCase{"Setting7_Unknown", [](SamplingDataType& d) { d.Trigger = 7; }, TriggerX, {}}),
     scaleName);
+
+// A plot as narrow as the window's opening size gives it: every value of the scale row is
+// whole inside the plot and ends before the next heading.
+TEST_F(SamplingWaveTest, TheScaleRowKeepsEveryValueWholeInANarrowPlot) {
+    data.U_Frequency = 60;
+    data.U_rms = 220;
+    data.U_peak = 311.12f;
+    data.I_rms = 1;
+    data.I_peak = 1.414f;
+    data.Trigger = 3;
+    const ViewRect narrow{5, 30, 465, 430};
+    const RecordingCanvas canvas = draw(narrow);
+    const std::vector<std::pair<std::string, std::string>> row = {{"SEC/DIV", "3.33ms "},
+                                                                  {"Vol/DIV", "77.78V "},
+                                                                  {"Amp/DIV", "0.47A "},
+                                                                  {"Trigger ", "CUR 0.5-500HZ"}};
+    int previousEnd = narrow.left;
+    for (const auto& [heading, value] : row) {
+        SCOPED_TRACE(heading);
+        ASSERT_EQ(canvas.texts(heading).size(), 1u);
+        ASSERT_EQ(canvas.texts(value).size(), 1u);
+        const int headingX = canvas.texts(heading).front().x1;
+        const int valueX = canvas.texts(value).front().x1;
+        EXPECT_GE(headingX, previousEnd);
+        EXPECT_GE(valueX, headingX + int(heading.size()) * 11 / 2);
+        previousEnd = valueX + int(value.size()) * 11 / 2;
+        EXPECT_LE(previousEnd, narrow.right);
+    }
+}
 
 TEST_F(SamplingWaveTest, SampleCountAboveTheArraysIsLimitedTo512) {
     for (int k = 0; k < 512; ++k) {
