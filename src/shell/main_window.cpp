@@ -137,16 +137,22 @@ void TForm1::placeOnScreen() {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
 }
 
+// The panels take their texts' widths first and share what is left of the bar's width, so
+// no strip of it stays empty while a text is cut.
 void TForm1::createStatusBar() {
+    auto* row = new QWidget(this);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
     StatusBoard::Panels statusPanels{};
     for (std::size_t panel = 0; panel < statusPanels.size(); ++panel) {
-        auto* label = new StatusPanel(StatusPanelWidths[panel], this);
+        auto* label = new StatusPanel(StatusPanelWidths[panel], row);
         label->setObjectName(QStringLiteral("statusPanel%1").arg(panel));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        ui.sStatusBar1->addWidget(label);
+        rowLayout->addWidget(label);
         statusPanels[panel] = label;
     }
+    ui.sStatusBar1->addWidget(row, 1);
     statusBoard_ = std::make_unique<StatusBoard>(
         statusPanels, [this](const StatusText& text) { return wordingOf(text); });
     sProgressBar1 = new QProgressBar(statusPanels[1]);

@@ -7,7 +7,7 @@
 
 StatusPanel::StatusPanel(int designWidth, QWidget* parent)
     : QLabel(parent), designWidth_(designWidth) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QSize StatusPanel::sizeHint() const {

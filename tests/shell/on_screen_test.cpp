@@ -216,25 +216,33 @@ TEST_F(OnScreenTest, TheStartUpMessageStandsOverTheWindow) {
 }
 
 // At the designed size and wider, the panels share the window's width so that the status
-// texts of the console's moments are shown whole.
+// texts of the console's moments are shown whole: those of a recording, and those of a file
+// opened during a continuous measurement.
 TEST_F(OnScreenTest, StatusTextsAreWholeAtTheDesignedSizeAndWider) {
     start();
-    const QString texts[] = {QStringLiteral("Status: synchronised with the instrument"), QString(),
-                             QStringLiteral("Record Time: 13 Dec 2026 11:36:39"),
-                             QStringLiteral("Total Sampling Points: 1536000"),
-                             QStringLiteral("Sampling Rate: 3200SPS")};
-    for (int panel = 0; panel < 5; ++panel)
-        console->showStatus(StatusScope::Link, panel, StatusText::figures(texts[panel]));
-    for (const int width : {1021, 1280, 1600}) {
-        console->resize(width, 729);
-        runFor(50);
-        for (int panel = 0; panel < 5; ++panel) {
-            const auto* label =
-                console->findChild<QLabel*>(QStringLiteral("statusPanel%1").arg(panel));
-            ASSERT_NE(label, nullptr);
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(texts[panel]),
-                      label->contentsRect().width())
-                << "panel " << panel << " at " << width << " pixels";
+    const LanguageTexts english = shippedTexts(Language::English);
+    const std::vector<std::array<QString, 5>> moments = {
+        {QString::fromStdString(english.dString[5]), QString(),
+         QStringLiteral("Record Time: 13 Dec 2026 11:36:39"),
+         QStringLiteral("Total Sampling Points: 1536000"),
+         QStringLiteral("Sampling Rate: 3200SPS")},
+        {QString::fromStdString(english.dString[5]), QString(),
+         QStringLiteral("Test Time: 13 Dec 2026 14:16:40"),
+         QString::fromStdString(english.dString[32]), QString()}};
+    for (const auto& texts : moments) {
+        for (int panel = 0; panel < 5; ++panel)
+            console->showStatus(StatusScope::Link, panel, StatusText::figures(texts[panel]));
+        for (const int width : {1021, 1280, 1600}) {
+            console->resize(width, 729);
+            runFor(50);
+            for (int panel = 0; panel < 5; ++panel) {
+                const auto* label =
+                    console->findChild<QLabel*>(QStringLiteral("statusPanel%1").arg(panel));
+                ASSERT_NE(label, nullptr);
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(texts[panel]),
+                          label->contentsRect().width())
+                    << texts[panel].toStdString() << " at " << width << " pixels";
+            }
         }
     }
 }
