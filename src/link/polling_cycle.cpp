@@ -89,16 +89,29 @@ void PollingCycle::frame(std::span<const std::uint8_t> bytes, bool lineQuiet) {
     auto pieces = framer_.add(bytes);
     const auto settled = framer_.settle(lineQuiet);
     pieces.insert(pieces.end(), settled.begin(), settled.end());
-    if (!recording_.recording() && framer_.pending() > 0) {
-        window_.setProgressMaximum(link_.Communication_data.MaxRxByte);
-        window_.setProgress(int(framer_.pending()));
-    }
+    // The bar is the measurement's while one is awaited; a recording or an export has it
+    // otherwise.
+    if (ReReadTimer.Enabled() && !recording_.recording())
+        showAnswerProgress(pieces);
     for (const AnswerFramer::Piece& piece : pieces) {
         if (piece.intact)
             takeFrame(piece.bytes);
         else
             dropDamaged(piece.bytes);
     }
+}
+
+// The bytes of the answer on its way, or all of an answer just taken: the bar ends full.
+void PollingCycle::showAnswerProgress(const std::vector<AnswerFramer::Piece>& pieces) {
+    std::size_t shown = framer_.pending();
+    for (const AnswerFramer::Piece& piece : pieces)
+        if (piece.intact)
+            shown = std::max(shown, piece.bytes.size());
+    if (shown == 0)
+        return;
+    const int maximum = link_.Communication_data.MaxRxByte;
+    window_.setProgressMaximum(maximum);
+    window_.setProgress(std::min(int(shown), maximum));
 }
 
 void PollingCycle::discardInput() {

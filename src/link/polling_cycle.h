@@ -94,6 +94,7 @@ private:
     void take(const Unused&) {}
 
     void frame(std::span<const std::uint8_t> bytes, bool lineQuiet);
+    void showAnswerProgress(const std::vector<AnswerFramer::Piece>& pieces);
     std::vector<std::size_t> awaitedLengths() const;
     void setMeasurementStartEnabled(bool enabled);
     void sendQueuedCommands();

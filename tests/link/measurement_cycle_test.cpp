@@ -61,6 +61,7 @@ TEST_F(MeasurementCycleTest, ASingleMeasurementReadsOnceAndRestoresTheButtons) {
     EXPECT_EQ(form.statusText(3), form.dString[14]);
     EXPECT_FALSE(form.Cycle.ReReadTimer.Enabled());
     EXPECT_TRUE(form.statusText(2).startsWith("Test Time: "));
+    EXPECT_EQ(form.sProgressBar1->value(), form.sProgressBar1->maximum()) << "the answer whole";
 }
 
 TEST_F(MeasurementCycleTest, ContinuousMeasurementRunsUntilStop) {
