@@ -216,8 +216,8 @@ TEST_F(OnScreenTest, TheStartUpMessageStandsOverTheWindow) {
 }
 
 // At the designed size and wider, the panels share the window's width so that the status
-// texts of the console's moments are shown whole: those of a recording, and those of a file
-// opened during a continuous measurement.
+// texts of the console's moments are shown whole: those of a recording, of a file opened
+// during a continuous measurement, and of values no longer live.
 TEST_F(OnScreenTest, StatusTextsAreWholeAtTheDesignedSizeAndWider) {
     start();
     const LanguageTexts english = shippedTexts(Language::English);
@@ -228,7 +228,10 @@ TEST_F(OnScreenTest, StatusTextsAreWholeAtTheDesignedSizeAndWider) {
          QStringLiteral("Sampling Rate: 3200SPS")},
         {QString::fromStdString(english.dString[5]), QString(),
          QStringLiteral("Test Time: 13 Dec 2026 14:16:40"),
-         QString::fromStdString(english.dString[32]), QString()}};
+         QString::fromStdString(english.dString[32]), QString()},
+        {QString::fromStdString(english.dString[29]), QString(),
+         QStringLiteral("Test Time: 13 Dec 2026 14:16:40"),
+         QString::fromStdString(english.dString[36]), QString()}};
     for (const auto& texts : moments) {
         for (int panel = 0; panel < 5; ++panel)
             console->showStatus(StatusScope::Link, panel, StatusText::figures(texts[panel]));
