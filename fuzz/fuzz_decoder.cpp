@@ -1,9 +1,9 @@
 // The answer decoder on any frame, and each answer applied where the console applies it.
 #include <variant>
 
+#include "base/sampling_data.h"
 #include "fuzz_input.h"
 #include "link/answer_decoder.h"
-#include "link/sampling_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Answer answer = decodeAnswer(std::span(data, size));

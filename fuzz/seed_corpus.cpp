@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/sampling_data.h"
 #include "instrument.h"
 #include "link/crc.h"
-#include "link/sampling_data.h"
 #include "record/record_types.h"
 
 namespace {

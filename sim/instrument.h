@@ -4,9 +4,9 @@
 #include <optional>
 #include <random>
 
+#include "base/sampling_data.h"
 #include "instrument/instrument_settings.h"
 #include "link/register_map.h"
-#include "link/sampling_data.h"
 #include "request.h"
 #include "signal_model.h"
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "base/sampling_data.h"
 #include "display/display_control.h"
 #include "display/view_geometry.h"
-#include "link/sampling_data.h"
 
 class Canvas;
 

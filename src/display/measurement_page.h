@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/sampling_data.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
-#include "link/sampling_data.h"
 
 class Canvas;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/quantities.h"
 #include "display/view_drawing.h"
 
 namespace {
@@ -16,11 +17,18 @@ constexpr int ValueLength = 6;
 template <typename Cell>
 using Grid = std::array<std::array<Cell, Columns>, Rows>;
 
+// A quantity as its cell shows it: scaled (THD fractions in percent with two decimals), with
+// its unit and rates.
 struct ValueCell {
-    float value;
+    Quantity quantity;
     std::string_view unit;
+    float scale;
     float aRate;
     float bRate;
+
+    float valueOf(const SamplingDataType& d) const {
+        return float(quantityInfo(quantity).held(d)) * scale;
+    }
 };
 
 // A block of rows marked by a coloured bar with its name on it.
@@ -57,27 +65,30 @@ Grid<std::string_view> CellLabels(std::string_view thd) {
              {"WH", "Time", "Average Power"}}};
 }
 
-// THD fields are fractions; the cells show them in percent with two decimals.
-Grid<ValueCell> ValueCells(const SamplingDataType& d) {
-    return {
-        {{{{d.U_rms, " V", 1000, 1000}, {d.U_peak, " V", 1000, 1000}, {d.U_DC, " V", 1000, 1000}}},
-         {{{d.U_Frequency, " Hz", 1000, 1000},
-           {d.U_CrestFactor, "  ", 1000, 1000},
-           {d.U_thdF * 10, " %", 1000, 100}}},
-         {{{d.I_rms, " A", 10000, 10000},
-           {d.I_peak, " A", 1000, 1000},
-           {d.I_DC, " A", 1000, 1000}}},
-         {{{d.I_Phase, " deg", 100, 100},
-           {d.I_CrestFactor, "  ", 1000, 1000},
-           {d.I_thdF * 10, " %", 1000, 100}}},
-         {{{d.ActivePower, " W", 1000, 1000},
-           {d.ApparentPower, " VA", 1000, 1000},
-           {d.ReactivePower, " Var", 1000, 1000}}},
-         {{{d.PF, "  ", 1000, 1000}, {d.Z, " Ω", 1000, 1000}, {d.AH, " AH", 1000, 1000}}},
-         {{{d.WH, " WH", 1000, 1000},
-           {static_cast<float>(d.dTime), " S", 1000, 1000},
-           {d.Average_Power, " W", 1000, 1000}}}}};
-}
+using Q = Quantity;
+constexpr Grid<ValueCell> Cells{{
+    {{{Q::VoltageRms, " V", 1, 1000, 1000},
+      {Q::VoltagePeak, " V", 1, 1000, 1000},
+      {Q::VoltageDc, " V", 1, 1000, 1000}}},
+    {{{Q::Frequency, " Hz", 1, 1000, 1000},
+      {Q::VoltageCrestFactor, "  ", 1, 1000, 1000},
+      {Q::VoltageThd, " %", 10, 1000, 100}}},
+    {{{Q::CurrentRms, " A", 1, 10000, 10000},
+      {Q::CurrentPeak, " A", 1, 1000, 1000},
+      {Q::CurrentDc, " A", 1, 1000, 1000}}},
+    {{{Q::Phase, " deg", 1, 100, 100},
+      {Q::CurrentCrestFactor, "  ", 1, 1000, 1000},
+      {Q::CurrentThd, " %", 10, 1000, 100}}},
+    {{{Q::ActivePower, " W", 1, 1000, 1000},
+      {Q::ApparentPower, " VA", 1, 1000, 1000},
+      {Q::ReactivePower, " Var", 1, 1000, 1000}}},
+    {{{Q::PowerFactor, "  ", 1, 1000, 1000},
+      {Q::Impedance, " Ω", 1, 1000, 1000},
+      {Q::AmpereHours, " AH", 1, 1000, 1000}}},
+    {{{Q::WattHours, " WH", 1, 1000, 1000},
+      {Q::IntegrationTime, " S", 1, 1000, 1000},
+      {Q::AveragePower, " W", 1, 1000, 1000}}},
+}};
 
 int BarWidth(const Table& t) {
     return t.TableWidth / 20;
@@ -147,15 +158,14 @@ void DrawCellLabels(Canvas& canvas, const DisplayControlType& control, const Tab
 void DrawValues(Canvas& canvas, const DisplayControlType& control, const Table& t,
                 const SamplingDataType& Data) {
     const int h = UseFont(canvas, control.Font6, TextStyle::Regular);
-    const Grid<ValueCell> cells = ValueCells(Data);
     for (const Block& block : Blocks(control)) {
         UseTextOnBackground(canvas, control, block.color);
         for (int row = block.firstRow; row < block.firstRow + block.rows; ++row) {
             const int y = RowTop(t, row) + RoundPixel(t.TableHeight / 8.0) - h;
             for (int column = 0; column < Columns; ++column) {
-                const ValueCell& cell = cells[std::size_t(row)][std::size_t(column)];
-                canvas.PrintText(ValueColumn(t, column), y, cell.value, cell.unit, ValueLength,
-                                 cell.aRate, cell.bRate);
+                const ValueCell& cell = Cells[std::size_t(row)][std::size_t(column)];
+                canvas.PrintText(ValueColumn(t, column), y, cell.valueOf(Data), cell.unit,
+                                 ValueLength, cell.aRate, cell.bRate);
             }
         }
     }

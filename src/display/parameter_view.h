@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/sampling_data.h"
 #include "display/canvas.h"
 #include "display/display_control.h"
 #include "display/view_geometry.h"
-#include "link/sampling_data.h"
 
 // Item texts of the instrument settings page's range lists.
 struct RangeLabels {

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/sampling_data.h"
 #include "display/canvas.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
 #include "display/record_view.h"
 #include "display/view_geometry.h"
-#include "link/sampling_data.h"
 #include "record/record_types.h"
 
 inline constexpr std::string_view MeasurementReportTitle = "Power Analysis Report";

@@ -1,9 +1,12 @@
 #include "files/measurement_csv.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "base/csv_text.h"
 #include "base/file_image.h"
+#include "base/quantities.h"
 
 namespace {
 
@@ -22,32 +25,50 @@ void appendLine(std::string& out, std::string_view text) {
     out += CsvLineEnd;
 }
 
+struct CsvParameter {
+    std::string_view before; // the text before the value
+    Quantity quantity;
+    std::string_view unit; // the unit text and its comma
+};
+
+using Q = Quantity;
+constexpr std::array<CsvParameter, 6> VoltageLines{{{",TRMS,", Q::VoltageRms, "V,"},
+                                                    {",Peak,", Q::VoltagePeak, "V,"},
+                                                    {",DC,", Q::VoltageDc, "V,"},
+                                                    {",Frequency,", Q::Frequency, "HZ,"},
+                                                    {",Crest Factor,", Q::VoltageCrestFactor, " ,"},
+                                                    {",THD,", Q::VoltageThd, " ,"}}};
+constexpr std::array<CsvParameter, 6> CurrentLines{{{",TRMS,", Q::CurrentRms, "A,"},
+                                                    {",Peak,", Q::CurrentPeak, "A,"},
+                                                    {",DC,", Q::CurrentDc, "A,"},
+                                                    {",Phase,", Q::Phase, "deg,"},
+                                                    {",Crest Factor,", Q::CurrentCrestFactor, " ,"},
+                                                    {",THD,", Q::CurrentThd, " ,"}}};
+constexpr std::array<CsvParameter, 8> ComplexLines{{{"Power,", Q::ActivePower, "W,"},
+                                                    {"ApparentPower,", Q::ApparentPower, "VA,"},
+                                                    {"ReactivePower,", Q::ReactivePower, "VAR,"},
+                                                    {"PF,", Q::PowerFactor, " ,"},
+                                                    {"Impedance,", Q::Impedance, "\u03a9,"},
+                                                    {"AH,", Q::AmpereHours, "AH,"},
+                                                    {"WH,", Q::WattHours, "WH,"},
+                                                    {"Time,", Q::IntegrationTime, "S,"}}};
+
+// Values as the record holds them: THD as a fraction.
+void appendParameters(std::string& out, std::span<const CsvParameter> lines,
+                      const SamplingDataType& m) {
+    for (const CsvParameter& line : lines)
+        appendParameter(out, line.before, quantityInfo(line.quantity).held(m), line.unit);
+}
+
 } // namespace
 
 std::string measurementCsv(const SamplingDataType& m) {
     std::string out;
     appendLine(out, "Voltage");
-    appendParameter(out, ",TRMS,", double(m.U_rms), "V,");
-    appendParameter(out, ",Peak,", double(m.U_peak), "V,");
-    appendParameter(out, ",DC,", double(m.U_DC), "V,");
-    appendParameter(out, ",Frequency,", double(m.U_Frequency), "HZ,");
-    appendParameter(out, ",Crest Factor,", double(m.U_CrestFactor), " ,");
-    appendParameter(out, ",THD,", double(m.U_thdF), " ,");
+    appendParameters(out, VoltageLines, m);
     appendLine(out, "Current");
-    appendParameter(out, ",TRMS,", double(m.I_rms), "A,");
-    appendParameter(out, ",Peak,", double(m.I_peak), "A,");
-    appendParameter(out, ",DC,", double(m.I_DC), "A,");
-    appendParameter(out, ",Phase,", double(m.I_Phase), "deg,");
-    appendParameter(out, ",Crest Factor,", double(m.I_CrestFactor), " ,");
-    appendParameter(out, ",THD,", double(m.I_thdF), " ,");
-    appendParameter(out, "Power,", double(m.ActivePower), "W,");
-    appendParameter(out, "ApparentPower,", double(m.ApparentPower), "VA,");
-    appendParameter(out, "ReactivePower,", double(m.ReactivePower), "VAR,");
-    appendParameter(out, "PF,", double(m.PF), " ,");
-    appendParameter(out, "Impedance,", double(m.Z), "\u03a9,");
-    appendParameter(out, "AH,", double(m.AH), "AH,");
-    appendParameter(out, "WH,", double(m.WH), "WH,");
-    appendParameter(out, "Time,", double(m.dTime), "S,");
+    appendParameters(out, CurrentLines, m);
+    appendParameters(out, ComplexLines, m);
     appendLine(out, "Sampling points");
     appendLine(out, "N,Voltage(V),,Current(A)");
     const std::size_t points = std::min<std::size_t>(m.SamplingNumber, MaxSamplingPoints);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/sampling_data.h"
+#include "base/sampling_data.h"
 
 inline constexpr std::string_view MeasurementCsvDefaultName = "TestFile";
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/sampling_data.h"
+#include "base/sampling_data.h"
 
 // A measurement file holds one measurement record and nothing else.
 inline constexpr std::string_view MeasurementFileExtension = ".vtm";

@@ -1,18 +1,12 @@
 #include "files/measurement_files.h"
 
 #include "base/csv_text.h"
+#include "base/language_entries.h"
 #include "files/measurement_csv.h"
 #include "files/measurement_file.h"
 #include "link/console_window.h"
 #include "link/polling_cycle.h"
 #include "vcl/dialogs.h"
-
-namespace {
-
-// Message entry of the language files.
-constexpr std::size_t StoppedForFile = 32;
-
-} // namespace
 
 MeasurementFiles::MeasurementFiles(SamplingDataType& measurement, ConsoleWindow& window,
                                    PollingCycle& cycle)
@@ -36,7 +30,8 @@ void MeasurementFiles::openMeasurementFile(const std::string& path) {
     openedFile_ = path;
     if (cycle_.measuringContinuously()) {
         cycle_.stopMeasurement();
-        window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(StoppedForFile));
+        window_.showStatus(StatusScope::MeasurePage, 3,
+                           StatusText::message(MessageEntry::StoppedForFile));
     }
     cycle_.keepTheViews();
     window_.showMeasurementStale(false);

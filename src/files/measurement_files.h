@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "link/sampling_data.h"
+#include "base/sampling_data.h"
 
 class ConsoleWindow;
 class PollingCycle;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/sampling_data.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
 #include "display/record_view.h"
 #include "display/report_page.h"
-#include "link/sampling_data.h"
 #include "record/record_types.h"
 
 #include <string>

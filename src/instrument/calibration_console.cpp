@@ -1,11 +1,12 @@
 #include "instrument/calibration_console.h"
 
+#include "base/language_entries.h"
 #include "base/number_text.h"
+#include "base/sampling_data.h"
 #include "instrument/calibration.h"
 #include "instrument/input_filter.h"
 #include "link/communication.h"
 #include "link/register_map.h"
-#include "link/sampling_data.h"
 #include "serial/comm.h"
 #include "vcl/decimal_separator.h"
 #include "vcl/dialogs.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr float ReferenceWhenEmpty = 1.0f;
 constexpr float AngleWhenEmpty = 0.0f;
 constexpr double AngleStep = 0.01;
-// Message entries of the language files for fields that hold no number.
-constexpr std::size_t NoReferenceVoltage = 33;
-constexpr std::size_t NoReferenceCurrent = 34;
-constexpr std::size_t NoAngle = 35;
 constexpr int DesignWidth = 611;
 constexpr int DesignHeight = 329;
 constexpr int CaptionPadding = 12;
@@ -104,7 +101,7 @@ void TForm2::writeWord(std::uint16_t reg, std::uint16_t value) {
 // The reference values are read before the port opens, so a text that is no number sends
 // nothing and opens nothing.
 void TForm2::Button1Click() {
-    const auto volts = valueOf(*ui.Edit1, ReferenceWhenEmpty, NoReferenceVoltage);
+    const auto volts = valueOf(*ui.Edit1, ReferenceWhenEmpty, MessageEntry::NoReferenceVoltage);
     if (!volts)
         return;
     openPort();
@@ -112,7 +109,7 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button2Click() {
-    const auto amperes = valueOf(*ui.Edit2, ReferenceWhenEmpty, NoReferenceCurrent);
+    const auto amperes = valueOf(*ui.Edit2, ReferenceWhenEmpty, MessageEntry::NoReferenceCurrent);
     if (!amperes)
         return;
     openPort();
@@ -120,7 +117,7 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button3Click() {
-    const auto degrees = valueOf(*ui.Edit3, AngleWhenEmpty, NoAngle);
+    const auto degrees = valueOf(*ui.Edit3, AngleWhenEmpty, MessageEntry::NoAngle);
     if (!degrees)
         return;
     openPort();
@@ -168,7 +165,7 @@ void TForm2::Button11Click() {
 }
 
 void TForm2::adjustAngle(double step) {
-    const auto degrees = numberOf(*ui.Edit3, NoAngle);
+    const auto degrees = numberOf(*ui.Edit3, MessageEntry::NoAngle);
     if (!degrees)
         return;
     ui.Edit3->setText(textOf(*degrees + step));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QThread>
 
+#include "base/language_entries.h"
 #include "instrument/instrument_page_host.h"
 #include "instrument/range_labels.h"
 #include "instrument/settings_form.h"
@@ -23,21 +24,6 @@ constexpr int RecordingCurrentRange = 4;
 // The software settings page's baud list: 19200 and 115200.
 constexpr int ConsoleBaud19200 = 3;
 constexpr int ConsoleBaud115200 = 7;
-
-// Message entries of the language files.
-constexpr std::size_t DefaultsRestored = 0;
-constexpr std::size_t ReadingSettings = 1;
-constexpr std::size_t Scanning = 2;
-constexpr std::size_t SavingStatus = 3;
-constexpr std::size_t Sending = 4;
-constexpr std::size_t Synchronised = 5;
-constexpr std::size_t SlaveAt19200 = 11;
-constexpr std::size_t SlaveAt115200 = 12;
-constexpr std::size_t SlaveAddress = 13;
-constexpr std::size_t SettingsStored = 15;
-constexpr std::size_t BusChanged = 16;
-constexpr std::size_t BusChangedStatus = 17;
-constexpr std::size_t AddressOutOfRange = 31;
 
 constexpr InputRule AddressRule{InputType::UnsignedInteger, 1, 255};
 // The reference frequency is only shown, never sent.
@@ -117,7 +103,7 @@ void TFrame_Instrument_Options::showSyncState(std::size_t entry) {
 // which ends the moment of a read or a save; the page says which of the two it was.
 void TFrame_Instrument_Options::showSynchronised(std::size_t stateEntry) {
     showSyncState(stateEntry);
-    window_.showStatus(StatusScope::Link, 0, StatusText::message(Synchronised));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::Synchronised));
 }
 
 // The caption the language just gave the state label is right only while nothing was
@@ -130,7 +116,7 @@ void TFrame_Instrument_Options::showLanguage() {
 void TFrame_Instrument_Options::sButton1Click() {
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
                                 RegisterCount::SettingsRead);
-    window_.showStatus(StatusScope::Link, 0, StatusText::message(ReadingSettings));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::ReadingSettings));
 }
 
 void TFrame_Instrument_Options::sButton2Click() {
@@ -138,8 +124,9 @@ void TFrame_Instrument_Options::sButton2Click() {
     Get_Set_Data(ok);
     if (!ok)
         return;
-    showSyncState(SavingStatus);
-    window_.showStatus(StatusScope::InstrumentPage, 0, StatusText::message(Sending));
+    showSyncState(MessageEntry::SavingSettings);
+    window_.showStatus(StatusScope::InstrumentPage, 0,
+                       StatusText::message(MessageEntry::SendingSettings));
     link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::Settings,
                                    writeImage(settings_));
 }
@@ -157,7 +144,7 @@ void TFrame_Instrument_Options::sButton3Click() {
     ui.sComboBox5->setCurrentIndex(3);
     ui.sEdit1->setText(QStringLiteral("0"));
     ui.sEdit2->setText(QStringLiteral("0"));
-    showSyncState(DefaultsRestored);
+    showSyncState(MessageEntry::DefaultsRestored);
     showFixedRanges(false);
 }
 
@@ -182,7 +169,7 @@ void TFrame_Instrument_Options::sButton10Click() {
     link_.ReadInstrumentCommand(BroadcastAddress, Register::BusSettings,
                                 RegisterCount::OneRegister);
     Timer1.SetEnabled(true);
-    ui.sLabel1->setText(window_.message(Scanning));
+    ui.sLabel1->setText(window_.message(MessageEntry::Scanning));
     ui.sLabel3->clear();
 }
 
@@ -214,7 +201,7 @@ void TFrame_Instrument_Options::sButton9Click() {
     if (writeBusSettings(TBaudRate::br19200))
         Timer2.SetEnabled(true);
     else
-        showInformation(window_.message(AddressOutOfRange));
+        showInformation(window_.message(MessageEntry::AddressOutOfRange));
 }
 
 void TFrame_Instrument_Options::Timer2Timer() {
@@ -243,7 +230,7 @@ void TFrame_Instrument_Options::Decode_Set_Data() {
     host_.showRangeNames(itemsOf(*ui.sComboBox3), itemsOf(*ui.sComboBox5), RecordingCurrentRange,
                          ui.sComboBox3->currentIndex());
     showFixedRanges(ui.sComboBox10->currentIndex() != 0);
-    showSynchronised(Synchronised);
+    showSynchronised(MessageEntry::Synchronised);
 }
 
 void TFrame_Instrument_Options::Get_Set_Data(bool& ok) {
@@ -278,8 +265,10 @@ void TFrame_Instrument_Options::takeSettings(const SettingsAnswer& answer) {
 // response-speed read. One answer may be both.
 void TFrame_Instrument_Options::takeOneRegister(const OneRegisterAnswer& answer) {
     if (answer.slave == BroadcastAddress) {
-        ui.sLabel1->setText(window_.message(answer.data[1] != 0 ? SlaveAt115200 : SlaveAt19200));
-        ui.sLabel3->setText(window_.message(SlaveAddress) + QString::number(answer.data[0]));
+        ui.sLabel1->setText(window_.message(answer.data[1] != 0 ? MessageEntry::SlaveAt115200
+                                                                : MessageEntry::SlaveAt19200));
+        ui.sLabel3->setText(window_.message(MessageEntry::SlaveAddress) +
+                            QString::number(answer.data[0]));
         Timer1.SetEnabled(false);
     }
     if (answer.slave == link_.InstrumentAddress)
@@ -288,7 +277,7 @@ void TFrame_Instrument_Options::takeOneRegister(const OneRegisterAnswer& answer)
 
 void TFrame_Instrument_Options::takeAcknowledgement(std::uint16_t writtenRegister) {
     if (writtenRegister == Register::Settings) {
-        showSynchronised(SettingsStored);
+        showSynchronised(MessageEntry::SettingsSaved);
     } else if (writtenRegister == Register::BusSettings)
         busSettingsChanged();
 }
@@ -299,6 +288,7 @@ void TFrame_Instrument_Options::busSettingsChanged() {
                          ui.sEdit10->text());
     ui.sLabel1->clear();
     ui.sLabel3->clear();
-    showInformation(window_.message(BusChanged));
-    window_.showStatus(StatusScope::InstrumentPage, 3, StatusText::message(BusChangedStatus));
+    showInformation(window_.message(MessageEntry::BusChanged));
+    window_.showStatus(StatusScope::InstrumentPage, 3,
+                       StatusText::message(MessageEntry::BusChangedStatus));
 }

@@ -2,16 +2,10 @@
 
 #include <cstring>
 
+#include "base/language_entries.h"
 #include "base/number_text.h"
 
 namespace {
-
-// Message entries of the language files.
-constexpr std::size_t EmptyCtDelay = 6;
-constexpr std::size_t BadCtRatio = 7;
-constexpr std::size_t BadPtRatio = 8;
-constexpr std::size_t EmptyCrossover = 9;
-constexpr std::size_t EmptyStopTime = 10;
 
 std::uint8_t positionOf(int index) {
     return std::uint8_t(index);
@@ -47,11 +41,11 @@ std::vector<std::size_t> formProblems(const SettingsForm& form, char decimalSepa
         bool valid;
         std::size_t message;
     } fields[] = {
-        {value(form.ctDelay, CtDelayRule).has_value(), EmptyCtDelay},
-        {value(form.ct, RatioRule).has_value(), BadCtRatio},
-        {value(form.pt, RatioRule).has_value(), BadPtRatio},
-        {value(form.crossover, CrossoverRule).has_value(), EmptyCrossover},
-        {value(form.stopTime, StopTimeRule).has_value(), EmptyStopTime},
+        {value(form.ctDelay, CtDelayRule).has_value(), MessageEntry::EmptyCtDelay},
+        {value(form.ct, RatioRule).has_value(), MessageEntry::BadCtRatio},
+        {value(form.pt, RatioRule).has_value(), MessageEntry::BadPtRatio},
+        {value(form.crossover, CrossoverRule).has_value(), MessageEntry::EmptyCrossover},
+        {value(form.stopTime, StopTimeRule).has_value(), MessageEntry::EmptyStopTime},
     };
     std::vector<std::size_t> problems;
     for (const auto& field : fields)

@@ -6,9 +6,9 @@
 #include <span>
 #include <variant>
 
+#include "base/sampling_data.h"
 #include "link/recording_payloads.h"
 #include "link/register_map.h"
-#include "link/sampling_data.h"
 
 // The instrument's answers, typed. An answer carries what its frame holds between the
 // header (address, function, byte count) and the CRC; nothing is read beyond the frame or

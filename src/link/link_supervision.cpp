@@ -1,5 +1,6 @@
 #include "link/link_supervision.h"
 
+#include "base/language_entries.h"
 #include "link/communication.h"
 #include "link/console_window.h"
 #include "link/port_search.h"
@@ -10,9 +11,6 @@ namespace {
 
 constexpr int KeepAliveAfterTicks = 5;
 constexpr int ReopenAfterTicks = 7;
-// Message entries of the language files.
-constexpr std::size_t Reconnected = 30;
-constexpr std::size_t NotReconnected = 29;
 
 } // namespace
 
@@ -95,10 +93,10 @@ void LinkSupervision::reopenUsbPort() {
     }();
     deviceAwaited_ = !reopened;
     if (!reopened) {
-        window_.showStatus(StatusScope::Link, 0, StatusText::message(NotReconnected));
+        window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::UsbLinkLost));
         return;
     }
-    window_.showStatus(StatusScope::Link, 0, StatusText::message(Reconnected));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::UsbLinkRestored));
     link_.UsbConnCounter = 0;
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
                                 RegisterCount::KeepAlive);

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "base/date_time.h"
+#include "base/language_entries.h"
 #include "link/console_window.h"
 #include "link/instrument_sink.h"
 #include "link/recording_sink.h"
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr unsigned long CommandPauseMs = 50;
-
-// Message entries of the language files.
-constexpr std::size_t MeasurementTaken = 14;
-constexpr std::size_t SettingsStored = 15;
-constexpr std::size_t ReadingTheInstrument = 20;
 
 // The receive event's wait before it looks at the queue, by baud rate.
 unsigned long receiveWaitMs(TBaudRate rate) {
@@ -157,7 +153,8 @@ void PollingCycle::take(const MeasurementAnswer& answer) {
     window_.showMeasurementStale(false);
     measurement_.TestTime = currentDateTime();
     window_.redrawMeasurement();
-    window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(MeasurementTaken));
+    window_.showStatus(StatusScope::MeasurePage, 3,
+                       StatusText::message(MessageEntry::MeasurementReceived));
     ReReadTimer.SetEnabled(false);
     answerLost_ = false;
 }
@@ -185,7 +182,8 @@ void PollingCycle::take(const Acknowledgement& answer) {
     if (!answer.writtenRegister)
         return;
     if (answer.writtenRegister == Register::Settings) {
-        window_.showStatus(StatusScope::InstrumentPage, 3, StatusText::message(SettingsStored));
+        window_.showStatus(StatusScope::InstrumentPage, 3,
+                           StatusText::message(MessageEntry::SettingsSaved));
         window_.setProgress(link_.Communication_data.MaxRxByte);
     }
     instrument_.takeAcknowledgement(*answer.writtenRegister);
@@ -225,7 +223,8 @@ void PollingCycle::Continuous_Read_TimerTimer() {
         cycle.commBusy = false;
         cycle.Communication_Pointer = PointerMeasurement;
         ReReadTimer.SetEnabled(true);
-        window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(ReadingTheInstrument));
+        window_.showStatus(StatusScope::MeasurePage, 3,
+                           StatusText::message(MessageEntry::AcquiringData));
     } else {
         // The single measurement is finished: nothing is left to stop.
         setMeasurementStartEnabled(true);
@@ -273,7 +272,8 @@ void PollingCycle::startMeasurement(std::uint8_t mode) {
     window_.setProgress(0);
     cycle.commBusy = false;
     cycle.Comm_Mode = mode;
-    window_.showStatus(StatusScope::MeasurePage, 3, StatusText::message(ReadingTheInstrument));
+    window_.showStatus(StatusScope::MeasurePage, 3,
+                       StatusText::message(MessageEntry::AcquiringData));
     setMeasurementStartEnabled(false);
     window_.setButtonEnabled(ConsoleButton::StopMeasurement, true);
     ReReadTimer.SetEnabled(true);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "base/sampling_data.h"
 #include "link/answer_decoder.h"
 #include "link/answer_framer.h"
 #include "link/communication.h"
-#include "link/sampling_data.h"
 #include "vcl/vcl_timer.h"
 
 class ConsoleWindow;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "base/language_entries.h"
 #include "base/settings.h"
 #include "link/communication.h"
 #include "link/console_window.h"
@@ -21,13 +22,6 @@ namespace {
 constexpr std::array<TBaudRate, 8> BaudRates{
     TBaudRate::br4800,  TBaudRate::br9600,  TBaudRate::br14400, TBaudRate::br19200,
     TBaudRate::br38400, TBaudRate::br57600, TBaudRate::br76800, TBaudRate::br115200};
-
-// Message entries of the language files.
-constexpr std::size_t Connected = 1;
-constexpr std::size_t Searching = 21;
-constexpr std::size_t NotFoundLines = 23; // four lines, 23-26
-constexpr std::size_t NotFound = 27;
-constexpr std::size_t Connecting = 28;
 
 constexpr unsigned long KeepAlivePauseMs = 50;
 
@@ -74,7 +68,7 @@ void PortSearch::Search_Communication_Port() {
     searchTime.start();
     link_.UsbResetcount = 0;
     link_.CommOpenEN = 0;
-    window_.showStatus(StatusScope::Link, 0, StatusText::message(Searching));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::SearchingPorts));
     readDevices();
     readPortSettings();
     if (link_.Comm1.PortOpen())
@@ -84,13 +78,13 @@ void PortSearch::Search_Communication_Port() {
         connectPort();
     } else {
         const auto line = [this](std::size_t k) {
-            return window_.message(NotFoundLines + k).toStdString();
+            return window_.message(MessageEntry::PortNotFoundLines + k).toStdString();
         };
         showInformation(
             QString::fromStdString(portNotFoundMessage(line(0), line(1), line(2), line(3))));
         window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, false);
         window_.setButtonEnabled(ConsoleButton::SingleMeasurement, false);
-        window_.showStatus(StatusScope::Link, 0, StatusText::message(NotFound));
+        window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::PortNotFound));
     }
     link_.CommOpenEN = 1;
     qCDebug(lcLink) << "port search took" << searchTime.elapsed() << "ms";
@@ -187,7 +181,7 @@ void PortSearch::connectPort() {
         port.SetPortOpen(true);
     port.SetDTRStatus(true);
     port.SetRTSStatus(true);
-    window_.showStatus(StatusScope::Link, 0, StatusText::message(Connecting));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::PortOpened));
     for (const ConsoleButton button :
          {ConsoleButton::ContinuousMeasurement, ConsoleButton::SingleMeasurement,
           ConsoleButton::StartRecording, ConsoleButton::StopRecording})
@@ -201,5 +195,5 @@ void PortSearch::connectPort() {
     view_.showRecordingRates(usb);
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
                                 RegisterCount::SettingsRead);
-    window_.showStatus(StatusScope::Link, 0, StatusText::message(Connected));
+    window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::ReadingSettings));
 }

@@ -4,6 +4,7 @@
 
 #include "base/csv_text.h"
 #include "base/date_time.h"
+#include "base/language_entries.h"
 #include "link/communication.h"
 #include "link/console_window.h"
 #include "link/link_supervision.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-// Hint entry of the language files shown when a recording is complete.
-constexpr std::size_t RecordingComplete = 15;
-// Message entries of the language files.
-constexpr std::size_t AcquiringData = 20;
 // A start clears the first samples (indices 0 ... 409,600); later ones keep the previous
 // recording until packets overwrite them.
 constexpr std::size_t ClearedSamples = 409'601;
@@ -54,7 +51,8 @@ Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision
 }
 
 void Recording::sSpeedButton24Click(const Choice& choice) {
-    window_.showStatus(StatusScope::RecordPage, 3, StatusText::message(AcquiringData));
+    window_.showStatus(StatusScope::RecordPage, 3,
+                       StatusText::message(MessageEntry::AcquiringData));
     cycle_.stopMeasurement();
     window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, false);
     window_.setButtonEnabled(ConsoleButton::SingleMeasurement, false);
@@ -159,7 +157,7 @@ void Recording::completed() {
     PacketWatchdog.SetEnabled(false);
     window_.setButtonEnabled(ConsoleButton::StartRecording, true);
     supervision_.recordingEnded();
-    window_.showStatus(StatusScope::RecordPage, 4, StatusText::hint(RecordingComplete));
+    window_.showStatus(StatusScope::RecordPage, 4, StatusText::hint(HintEntry::RecordingComplete));
 }
 
 void Recording::sSpeedButton10Click() {

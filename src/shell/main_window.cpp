@@ -13,6 +13,7 @@
 
 #include "base/date_time.h"
 #include "base/language.h"
+#include "base/language_entries.h"
 #include "base/settings.h"
 #include "display/frame_record.h"
 #include "display/measurement_page.h"
@@ -44,9 +45,6 @@ namespace {
 constexpr std::array<int, 5> StatusPanelWidths{100, 120, 220, 250, 100};
 constexpr int DesignClientWidth = 1021;
 constexpr int DesignClientHeight = 729;
-// Message entry of the language files.
-constexpr std::size_t UsbMarker = 22;
-constexpr std::size_t NoAnswerSinceTestTime = 36;
 // The colour of values that are no longer live.
 constexpr std::uint32_t StaleColor = 0x808080;
 
@@ -538,7 +536,8 @@ void TForm1::showMeasurementStale(bool stale) {
         return;
     measurementStale_ = stale;
     if (stale)
-        showStatus(StatusScope::MeasurePage, 3, StatusText::message(NoAnswerSinceTestTime));
+        showStatus(StatusScope::MeasurePage, 3,
+                   StatusText::message(MessageEntry::NoAnswerSinceTestTime));
     Timer_UpdataDisplay.SetEnabled(true);
 }
 
@@ -629,8 +628,8 @@ void TForm1::showPortList(const std::vector<PortListEntry>& entries, int selecte
 }
 
 QString TForm1::portListText(const PortListEntry& entry) const {
-    return QString::fromStdString(
-        portListEntry(entry.number, entry.instrumentUsb, dString[UsbMarker].toStdString()));
+    return QString::fromStdString(portListEntry(entry.number, entry.instrumentUsb,
+                                                dString[MessageEntry::UsbMarker].toStdString()));
 }
 
 // The instrument's port is marked in the language in use; the choice made stays.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/language.h"
+#include "base/sampling_data.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
 #include "files/measurement_files.h"
@@ -23,7 +24,6 @@
 #include "link/link_supervision.h"
 #include "link/polling_cycle.h"
 #include "link/port_search.h"
-#include "link/sampling_data.h"
 #include "record/recording.h"
 #include "serial/comm.h"
 #include "shell/qt_translations.h"

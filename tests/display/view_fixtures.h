@@ -5,9 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "base/sampling_data.h"
 #include "display/display_control.h"
 #include "display/recording_canvas.h"
-#include "link/sampling_data.h"
 
 // Settings and look-ups shared by the tests of the measurement views.
 

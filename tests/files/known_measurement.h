@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/sampling_data.h"
+#include "base/sampling_data.h"
 
 // A measurement with a few known values, three sample points and one value of each kind
 // of number text: widened single precision, exact, negative, integral, tiny.
