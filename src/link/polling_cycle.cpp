@@ -1,7 +1,5 @@
 #include "link/polling_cycle.h"
 
-#include <QThread>
-
 #include <utility>
 #include <variant>
 
@@ -16,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned long CommandPauseMs = 50;
+constexpr int CommandPauseMs = 50;
 
 // The receive event's wait before it looks at the queue, by baud rate.
 unsigned long receiveWaitMs(TBaudRate rate) {
@@ -46,19 +44,39 @@ PollingCycle::PollingCycle(Communication& link, ConsoleWindow& window,
     QuietLineTimer.SetEnabled(false);
     QuietLineTimer.SetInterval(QuietLineInterval);
     QuietLineTimer.SetOnTimer([this] { runReportingErrors([this] { lineWentQuiet(); }); });
+    for (VclTimer* timer : {&GatherTimer, &CommandPauseTimer})
+        timer->SetEnabled(false);
+    CommandPauseTimer.SetInterval(CommandPauseMs);
+    GatherTimer.SetOnTimer([this] {
+        GatherTimer.SetEnabled(false);
+        runReportingErrors([this] { takeQueuedInput(); });
+    });
+    CommandPauseTimer.SetOnTimer([this] {
+        CommandPauseTimer.SetEnabled(false);
+        runReportingErrors([this] { sendQueuedCommands(); });
+    });
 }
 
 // Every event takes what is queued and cuts it into answers: each whole answer is decoded
 // once, as soon as it is complete, and damaged bytes count as a failed check. An answer
-// still arriving waits for the next event, or for the line to go quiet.
+// still arriving waits for the next event, or for the line to go quiet. At a low baud rate
+// the bytes are gathered for a while first, with the window going on meanwhile.
 void PollingCycle::Comm1ReceiveData() {
-    TComm& port = link_.Comm1;
-    CommunicationType& cycle = link_.Communication_data;
     if (link_.CommPortType == 1)
         link_.UsbConnCounter = link_.UsbResetcount = 0;
-    if (const unsigned long wait = receiveWaitMs(port.BaudRate()); wait > 0)
-        QThread::msleep(wait);
-    cycle.Old_Comm1_DataCount = static_cast<std::int32_t>(port.DataCount2());
+    if (GatherTimer.Enabled())
+        return;
+    if (const unsigned long wait = receiveWaitMs(link_.Comm1.BaudRate()); wait > 0) {
+        GatherTimer.SetInterval(int(wait));
+        GatherTimer.SetEnabled(true);
+        return;
+    }
+    takeQueuedInput();
+}
+
+void PollingCycle::takeQueuedInput() {
+    TComm& port = link_.Comm1;
+    link_.Communication_data.Old_Comm1_DataCount = static_cast<std::int32_t>(port.DataCount2());
     frame(port.takeInput(), false);
     QuietLineTimer.SetEnabled(false);
     QuietLineTimer.SetEnabled(framer_.pending() > 0);
@@ -111,6 +129,7 @@ void PollingCycle::showAnswerProgress(const std::vector<AnswerFramer::Piece>& pi
 }
 
 void PollingCycle::discardInput() {
+    GatherTimer.SetEnabled(false);
     link_.Comm1.takeInput();
     framer_ = AnswerFramer({});
     QuietLineTimer.SetEnabled(false);
@@ -213,9 +232,16 @@ void PollingCycle::Continuous_Read_TimerTimer() {
         cycle.Task_flag[TaskKeepAlive] = false;
         if (link_.CommPortType == 1)
             link_.ReadInstrumentCommand(address, Register::KeepAlive, RegisterCount::KeepAlive);
-        QThread::msleep(CommandPauseMs);
+        CommandPauseTimer.SetEnabled(true);
+        return;
     }
     sendQueuedCommands();
+}
+
+// The measurement's read (or the end of a single one) once the commands are sent.
+void PollingCycle::readMeasurementIfAsked() {
+    CommunicationType& cycle = link_.Communication_data;
+    const std::uint8_t address = link_.InstrumentAddress;
     if (!cycle.Task_flag[TaskMeasurement])
         return;
     if (cycle.Comm_Mode == 1) {
@@ -232,7 +258,8 @@ void PollingCycle::Continuous_Read_TimerTimer() {
     }
 }
 
-// The integration commands queued while the link was busy, in the order stop, start, clear.
+// The integration commands queued while the link was busy, in the order stop, start, clear,
+// one at a time with a pause after each; then the measurement's turn.
 void PollingCycle::sendQueuedCommands() {
     CommunicationType& cycle = link_.Communication_data;
     const struct {
@@ -251,8 +278,10 @@ void PollingCycle::sendQueuedCommands() {
         cycle.commBusy = false;
         cycle.Communication_Pointer = task.pointer;
         cycle.Task_flag[task.flag] = false;
-        QThread::msleep(CommandPauseMs);
+        CommandPauseTimer.SetEnabled(true);
+        return;
     }
+    readMeasurementIfAsked();
 }
 
 void PollingCycle::ReReadTimerTimer() {

@@ -58,6 +58,10 @@ public:
     // The line has gone quiet: an answer held back for a longer awaited one is taken, and
     // bytes too few for any answer are dropped. Bytes queued meanwhile wait for their event.
     void lineWentQuiet();
+    // At a low baud rate, ends the gathering of an answer's bytes: they are taken then.
+    VclTimer GatherTimer;
+    // The pause after a keep-alive or a command before the next request goes out.
+    VclTimer CommandPauseTimer;
 
     // An intact answer, as the framer gives it, and a damaged stretch of bytes: counted,
     // dropped and failing the check.
@@ -98,6 +102,8 @@ private:
     std::vector<std::size_t> awaitedLengths() const;
     void setMeasurementStartEnabled(bool enabled);
     void sendQueuedCommands();
+    void readMeasurementIfAsked();
+    void takeQueuedInput();
 
     Communication& link_;
     ConsoleWindow& window_;

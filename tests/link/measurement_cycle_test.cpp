@@ -1,4 +1,6 @@
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <cstring>
 
@@ -14,8 +16,8 @@ const std::string MeasurementRead = "read 1 100 1074";
 
 class MeasurementCycleTest : public SimulatedConsoleFixture {
 protected:
-    void connect(SimulatorOptions options = {}) {
-        SimulatedConsoleFixture::connect(std::move(options));
+    void connect(SimulatorOptions options = {}, const std::string& moreSettings = {}) {
+        SimulatedConsoleFixture::connect(std::move(options), moreSettings);
         if (console)
             lastTestTime_ = console->Sampling_Data.TestTime;
     }
@@ -128,6 +130,32 @@ TEST_F(MeasurementCycleTest, ADamagedAnswerIsNeverShownAndReadAgainAtOnce) {
     EXPECT_LT(elapsed.elapsed(), 1500); // the watchdog was not needed
     EXPECT_EQ(instrument->count(MeasurementRead), 2u);
     EXPECT_NEAR(valueOf(form.Sampling_Data.U_rms), 220, 0.5);
+}
+
+// At 4800 baud the bytes of an answer are gathered for half a second before they are taken;
+// the window's events go on meanwhile, and the measurements still come.
+TEST_F(MeasurementCycleTest, AtALowBaudRateTheWindowGoesOnWhileAnAnswerIsGathered) {
+    connect({}, "[CommBaudrate]\nBaudrate=0\n");
+    TForm1& form = *console;
+    ASSERT_EQ(form.Comm1.BaudRate(), TBaudRate::br4800);
+    QElapsedTimer sinceTick;
+    qint64 longestStall = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+    form.ui.sSpeedButton4->click();
+    sinceTick.start();
+    ticks.start(10);
+    QElapsedTimer soak;
+    soak.start();
+    while (soak.elapsed() < 3000) {
+        runFor(20);
+        countDecodes();
+    }
+    ticks.stop();
+    form.ui.sSpeedButton8->click();
+    EXPECT_GE(decoded, 2);
+    EXPECT_LT(longestStall, 200) << "the event loop stalled";
 }
 
 // Every fault at once: only intact measurements reach the screen, and they keep coming.
