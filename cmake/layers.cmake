@@ -3,16 +3,23 @@
 #   cmake -DSOURCE_DIR=<src> -DCORE_SOURCES=<a.cpp;b.cpp> -DMODE=check -P layers.cmake
 #       fails when a folder below shell/ includes a shell/ header, when vcl/ includes a
 #       header of any folder above it, when a file outside shell/ (and the launcher's own
-#       setup/) defines a member of the main window, or when a file of the Qt-free core
-#       (CORE_SOURCES and the headers beside them) includes Qt.
+#       setup/) defines a member of the main window, when a file of the Qt-free core
+#       (CORE_SOURCES and the headers beside them) includes Qt, when a file of the windowless
+#       console (console/) includes a widget, a form or a folder with widgets, or when two
+#       folders include each other, directly or through others.
 #   cmake -DSOURCE_DIR=<src> -DMODE=graph -P layers.cmake
 #       prints the folder-level include graph: "from -> to (number of #include lines)".
 
 cmake_minimum_required(VERSION 3.22)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(below_shell vcl serial link display record files instrument)
-set(above_vcl serial link display record files instrument shell analysis forms setup)
+set(below_shell vcl serial link display record files instrument console)
+set(above_vcl serial link display record files instrument shell analysis forms setup console)
+# The windowless console runs with Qt Core alone: its target has no widget headers to find,
+# and this names the ones it might still reach by their folder.
+set(windowless console)
+set(widget_folders vcl display files instrument shell forms)
+
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 
@@ -41,6 +48,11 @@ foreach(file IN LISTS files)
                 list(APPEND problems "${file}: ${line} (vcl/ includes nothing above it)")
             endif()
         endif()
+        if(folder IN_LIST windowless AND (line MATCHES "#[ \t]*include[ \t]*<Qt?Widgets"
+                OR line MATCHES "#[ \t]*include[ \t]*\"ui_"
+                OR (line MATCHES "#[ \t]*include[ \t]*\"([^/\"]+)/" AND CMAKE_MATCH_1 IN_LIST widget_folders)))
+            list(APPEND problems "${file}: ${line} (the console runs without widgets)")
+        endif()
     endforeach()
 endforeach()
 
@@ -60,6 +72,34 @@ if(MODE STREQUAL "graph")
     endforeach()
     return()
 endif()
+
+# No two folders include each other, however long the way round: each folder's reach is
+# grown until it stops growing, and a folder that reaches itself is part of a cycle.
+list(REMOVE_DUPLICATES edges)
+set(folders "")
+foreach(edge IN LISTS edges)
+    string(REGEX MATCH "^[^ ]+" from "${edge}")
+    list(APPEND folders "${from}")
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(start IN LISTS folders)
+    set(reach "")
+    set(frontier "${start}")
+    while(frontier)
+        set(next "")
+        foreach(edge IN LISTS edges)
+            string(REGEX MATCH "^([^ ]+) -> (.+)$" pair "${edge}")
+            if(CMAKE_MATCH_1 IN_LIST frontier AND NOT CMAKE_MATCH_2 IN_LIST reach)
+                list(APPEND reach "${CMAKE_MATCH_2}")
+                list(APPEND next "${CMAKE_MATCH_2}")
+            endif()
+        endforeach()
+        set(frontier "${next}")
+    endwhile()
+    if(start IN_LIST reach)
+        list(APPEND problems "${start}/: includes reach back to it (a cycle among the folders)")
+    endif()
+endforeach()
 
 # The core's own headers are those beside its sources.
 set(core_files "")

@@ -1,0 +1,5 @@
+#include "console/console.h"
+
+#include <QtWidgets/QLabel>
+
+#include "vcl/dialogs.h"
