@@ -5,7 +5,7 @@
 #include "base/file_image.h"
 #include "display/print_job.h"
 #include "link/link_supervision.h"
-#include "vcl/dialogs.h"
+#include "vcl/widget_dialogs.h"
 
 Reports::Reports(const SamplingDataType& measurement, RecordDataType& record,
                  LinkSupervision& supervision, const ReportHost& host)

@@ -30,6 +30,7 @@
 #include "shell/status_board.h"
 #include "ui_main_window.h"
 #include "vcl/vcl_timer.h"
+#include "vcl/widget_dialogs.h"
 
 class QCheckBox;
 class QProgressBar;
@@ -59,6 +60,11 @@ class TForm1 : public QMainWindow,
                public CalibrationHost,
                public ReportHost {
     Q_OBJECT
+    // The window answers the console's messages and questions with dialogs for as long as
+    // it lives: declared first, so in use before any part is made and after every part ends.
+    WidgetDialogs widgetDialogs_;
+    ScopedDialogAnswerer dialogsInUse_{widgetDialogs_};
+
 public:
     explicit TForm1(ConsoleSetup setup, QWidget* parent = nullptr);
     ~TForm1() override;

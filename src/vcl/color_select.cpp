@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "vcl/dialogs.h"
+#include "vcl/widget_dialogs.h"
 
 ColorSelect::ColorSelect(QWidget* parent) : QToolButton(parent) {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -1,14 +1,9 @@
 #include "vcl/dialogs.h"
 
-#include <QApplication>
-#include <QColorDialog>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStringList>
 
+#include <cstdio>
 #include <utility>
 
 #include "base/file_image.h"
@@ -17,24 +12,35 @@ namespace {
 
 ScriptedDialogs* activeScript = nullptr;
 
-// The window a dialog stands over and is centred on: the active one, else the console's
-// visible main window (at start-up nothing is active yet).
-QWidget* dialogParent() {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowType() == Qt::Window)
-            return window;
-    return nullptr;
-}
+// Without a window: each message one line on standard error, every question answered No,
+// every file dialog cancelled.
+class StandardErrorAnswerer final : public DialogAnswerer {
+public:
+    void showMessage(DialogKind, const QString& text) override { tell(text); }
+    bool askYesNo(const QString& text, const QString&) override {
+        tell(text + QStringLiteral(" (answered No: no window to ask in)"));
+        return false;
+    }
+    QString chooseOpenFileName(const QString&) override { return {}; }
+    QString chooseSaveFileName(const QString&, const QString&) override { return {}; }
+    QString windowTitle() const override { return {}; }
 
-void showMessage(QMessageBox::Icon icon, DialogKind kind, const QString& text) {
+private:
+    static void tell(QString text) {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "voltrane: %s\n", qPrintable(text.simplified()));
+    }
+};
+
+StandardErrorAnswerer standardError;
+DialogAnswerer* answererInUse = &standardError;
+
+void showMessage(DialogKind kind, const QString& text) {
     if (activeScript != nullptr) {
         activeScript->record({kind, ApplicationTitle, text, {}});
         return;
     }
-    QMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok, dialogParent());
-    box.exec();
+    answererInUse->showMessage(kind, text);
 }
 
 QString scriptedFileName(DialogKind kind, const QString& filter, const QString& defaultName) {
@@ -44,16 +50,23 @@ QString scriptedFileName(DialogKind kind, const QString& filter, const QString& 
 
 } // namespace
 
+ScopedDialogAnswerer::ScopedDialogAnswerer(DialogAnswerer& answerer)
+    : outer_(std::exchange(answererInUse, &answerer)) {}
+
+ScopedDialogAnswerer::~ScopedDialogAnswerer() {
+    answererInUse = outer_;
+}
+
 void showInformation(const QString& text) {
-    showMessage(QMessageBox::Information, DialogKind::Information, text);
+    showMessage(DialogKind::Information, text);
 }
 
 void showWarning(const QString& text) {
-    showMessage(QMessageBox::Warning, DialogKind::Warning, text);
+    showMessage(DialogKind::Warning, text);
 }
 
 void showCritical(const QString& text) {
-    showMessage(QMessageBox::Critical, DialogKind::Critical, text);
+    showMessage(DialogKind::Critical, text);
 }
 
 bool askYesNo(const QString& text, const QString& caption) {
@@ -61,23 +74,19 @@ bool askYesNo(const QString& text, const QString& caption) {
         activeScript->record({DialogKind::Question, caption, text, {}});
         return activeScript->takeAnswer();
     }
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    dialogParent());
-    return box.exec() == QMessageBox::Yes;
+    return answererInUse->askYesNo(text, caption);
 }
 
 QString chooseOpenFileName(const QString& filter) {
     if (activeScript != nullptr)
         return scriptedFileName(DialogKind::OpenFile, filter, {});
-    return QFileDialog::getOpenFileName(dialogParent(), {}, {}, qtFileFilter(filter));
+    return answererInUse->chooseOpenFileName(filter);
 }
 
 QString chooseSaveFileName(const QString& filter, const QString& defaultName) {
     if (activeScript != nullptr)
         return scriptedFileName(DialogKind::SaveFile, filter, defaultName);
-    // The console asks its own question before it replaces a file.
-    return QFileDialog::getSaveFileName(dialogParent(), {}, defaultName, qtFileFilter(filter),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return answererInUse->chooseSaveFileName(filter, defaultName);
 }
 
 QString chooseFileToWrite(const QString& filter, const QString& defaultName,
@@ -92,29 +101,6 @@ QString chooseFileToWrite(const QString& filter, const QString& defaultName,
     return path;
 }
 
-QColor chooseColor(const QColor& initial, const QString& title) {
-    if (activeScript != nullptr) {
-        activeScript->record({DialogKind::Color, title, {}, {}});
-        return activeScript->takeColor();
-    }
-    return QColorDialog::getColor(initial, dialogParent(), title);
-}
-
-bool setUpPrinter(QPrinter& printer) {
-    if (activeScript != nullptr) {
-        activeScript->record({DialogKind::Printer, {}, {}, {}});
-        const std::optional<ScriptedDialogs::PdfChoice> pdf = activeScript->takePdf();
-        if (!pdf)
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf->path);
-        printer.setPageOrientation(pdf->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        return true;
-    }
-    QPrintDialog dialog(&printer, dialogParent());
-    return dialog.exec() == QDialog::Accepted;
-}
-
 QString qtFileFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
@@ -127,6 +113,10 @@ QString qtFileFilter(const QString& filter) {
 }
 
 ScriptedDialogs::ScriptedDialogs() : outer_(std::exchange(activeScript, this)) {}
+
+ScriptedDialogs* ScriptedDialogs::active() {
+    return activeScript;
+}
 
 ScriptedDialogs::~ScriptedDialogs() {
     activeScript = outer_;
@@ -157,8 +147,7 @@ std::optional<ScriptedDialogs::PdfChoice> ScriptedDialogs::takePdf() {
 }
 
 void ScriptedDialogs::record(ShownDialog dialog) {
-    if (const QWidget* parent = dialogParent())
-        dialog.window = parent->windowTitle();
+    dialog.window = answererInUse->windowTitle();
     shown_.push_back(std::move(dialog));
 }
 

@@ -3,19 +3,19 @@
 #include <QColor>
 #include <QString>
 
-class QPrinter;
-
 #include <deque>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-// Every message box and file dialog of the console goes through these functions. Message
-// boxes are modal to the active window (at start-up, the visible main window), centred on it, and
-// carry ApplicationTitle unless a caption is given. While a ScriptedDialogs object exists nothing
-// is shown: the functions record what they would have shown and answer from the script, so no test
-// ever waits on a modal window.
+// Every message box and file dialog of the console goes through these functions. While a
+// ScriptedDialogs object exists nothing is shown: the functions record what they would have
+// shown and answer from the script, so no test ever waits on a modal window. Else the
+// DialogAnswerer in use answers: the window's dialogs (WidgetDialogs), modal to the active
+// window and carrying ApplicationTitle unless a caption is given; without one, as a program
+// without a window must, each message is one line on standard error, a question is answered
+// No and a file dialog is cancelled.
 
 inline const QString ApplicationTitle = QStringLiteral("KTR3310  Plus");
 
@@ -37,13 +37,6 @@ QString chooseFileToWrite(const QString& filter, const QString& defaultName,
                           std::string_view extension, const QString& replaceQuestion,
                           const QString& replaceCaption);
 
-// The printer set-up dialog over `printer`: the machine's printers and printing to a PDF
-// file, the page's orientation among the choices; false when it is cancelled.
-bool setUpPrinter(QPrinter& printer);
-
-// The colour dialog starting at `initial`; an invalid colour when it is cancelled.
-QColor chooseColor(const QColor& initial, const QString& title);
-
 // The file-dialog filter of Qt ("CSV File(.csv) (*.csv)", entries joined by ";;") for a
 // filter of description|pattern pairs.
 QString qtFileFilter(const QString& filter);
@@ -57,6 +50,32 @@ enum class DialogKind {
     SaveFile,
     Color,
     Printer
+};
+
+// Who answers when no script does.
+class DialogAnswerer {
+public:
+    virtual void showMessage(DialogKind kind, const QString& text) = 0;
+    virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    virtual QString chooseOpenFileName(const QString& filter) = 0;
+    virtual QString chooseSaveFileName(const QString& filter, const QString& defaultName) = 0;
+    // The title of the window a dialog would stand over; empty when there is none.
+    virtual QString windowTitle() const = 0;
+
+protected:
+    ~DialogAnswerer() = default;
+};
+
+// Puts `answerer` in use for as long as it lives, then the one used before.
+class ScopedDialogAnswerer {
+public:
+    explicit ScopedDialogAnswerer(DialogAnswerer& answerer);
+    ~ScopedDialogAnswerer();
+    ScopedDialogAnswerer(const ScopedDialogAnswerer&) = delete;
+    ScopedDialogAnswerer& operator=(const ScopedDialogAnswerer&) = delete;
+
+private:
+    DialogAnswerer* outer_;
 };
 
 struct ShownDialog {
@@ -78,6 +97,8 @@ class ScriptedDialogs {
 public:
     ScriptedDialogs();
     ~ScriptedDialogs();
+    // The script in effect, or none.
+    static ScriptedDialogs* active();
     ScriptedDialogs(const ScriptedDialogs&) = delete;
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 

@@ -41,6 +41,25 @@ TEST(ScriptedDialogs, RecordEveryDialogAndAnswerFromTheScript) {
     EXPECT_EQ(script.shown(), expected);
 }
 
+// With no window and no script, as a windowless command runs: every message one line on
+// standard error, a question answered No, a file dialog cancelled; nothing waits.
+TEST(WithoutAWindow, MessagesGoToStandardErrorAndQuestionsAreAnsweredNo) {
+    testing::internal::CaptureStderr();
+    showInformation("Communication error, please restart!");
+    showCritical("The configured serial port was not found.\n1. Check the cable.");
+    const bool yes = askYesNo("The file already exists. Replace it?", "Replace File");
+    const QString opened = chooseOpenFileName("KTR3310 Record File(.vtr)|*.vtr");
+    const QString saved = chooseSaveFileName("CSV File(.csv)|*.csv", "TestFile");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(yes);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(said, "voltrane: Communication error, please restart!\n"
+                    "voltrane: The configured serial port was not found. 1. Check the cable.\n"
+                    "voltrane: The file already exists. Replace it? (answered No: no window to "
+                    "ask in)\n");
+}
+
 TEST(ScriptedDialogs, AnInnerScriptHandsBackToTheOuterOne) {
     ScriptedDialogs outer;
     outer.answerNextQuestion(true);

@@ -1,0 +1,83 @@
+#include "vcl/widget_dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+// The window a dialog stands over and is centred on: the active one, else the console's
+// visible main window (at start-up nothing is active yet).
+QWidget* dialogParent() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
+QMessageBox::Icon iconOf(DialogKind kind) {
+    switch (kind) {
+    case DialogKind::Warning:
+        return QMessageBox::Warning;
+    case DialogKind::Critical:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Information;
+    }
+}
+
+} // namespace
+
+void WidgetDialogs::showMessage(DialogKind kind, const QString& text) {
+    QMessageBox box(iconOf(kind), ApplicationTitle, text, QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+bool WidgetDialogs::askYesNo(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString WidgetDialogs::chooseOpenFileName(const QString& filter) {
+    return QFileDialog::getOpenFileName(dialogParent(), {}, {}, qtFileFilter(filter));
+}
+
+// The console asks its own question before it replaces a file.
+QString WidgetDialogs::chooseSaveFileName(const QString& filter, const QString& defaultName) {
+    return QFileDialog::getSaveFileName(dialogParent(), {}, defaultName, qtFileFilter(filter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+QString WidgetDialogs::windowTitle() const {
+    const QWidget* parent = dialogParent();
+    return parent != nullptr ? parent->windowTitle() : QString();
+}
+
+QColor chooseColor(const QColor& initial, const QString& title) {
+    if (ScriptedDialogs* script = ScriptedDialogs::active()) {
+        script->record({DialogKind::Color, title, {}, {}});
+        return script->takeColor();
+    }
+    return QColorDialog::getColor(initial, dialogParent(), title);
+}
+
+bool setUpPrinter(QPrinter& printer) {
+    if (ScriptedDialogs* script = ScriptedDialogs::active()) {
+        script->record({DialogKind::Printer, {}, {}, {}});
+        const std::optional<ScriptedDialogs::PdfChoice> pdf = script->takePdf();
+        if (!pdf)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf->path);
+        printer.setPageOrientation(pdf->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        return true;
+    }
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
