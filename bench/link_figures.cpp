@@ -118,7 +118,7 @@ public:
         Recording& recording = form->recording;
         QElapsedTimer run;
         run.start();
-        recording.sSpeedButton24Click({0, 0, 2, lengthIndex});
+        form->console.startRecording({0, 0, 2, lengthIndex});
         while (run.elapsed() < timeoutSeconds * 1000 && recording.Record_RUN == 1)
             runFor(20);
         Recorded result;
@@ -359,14 +359,14 @@ private:
             runFor(20);
         const std::size_t messages = dialogs_.shown().size();
         const double headerTakenAt = recording.RecordData->RecordDateTime;
-        recording.sSpeedButton24Click({0, 0, 2, SixtySeconds});
+        form.console.startRecording({0, 0, 2, SixtySeconds});
         ++result.started;
         const double limit = 60 / TimeScale * 2 + 20;
         while (run.elapsed() < limit * 1000 && recording.Record_RUN == 1)
             runFor(20);
         if (recording.Record_RUN == 1) {
             ++result.hanging;
-            recording.sSpeedButton25Click();
+            form.console.stopRecording();
         } else if (recording.i_shift == recording.Record_Length) {
             ++result.complete;
         } else if (dialogs_.shown().size() > messages) {
@@ -507,13 +507,13 @@ private:
         QElapsedTimer run;
         run.start();
         recording_ = true;
-        recording.sSpeedButton24Click({0, 0, 2, FiveSeconds});
+        form.console.startRecording({0, 0, 2, FiveSeconds});
         while (run.elapsed() < 30000 && recording.Record_RUN == 1)
             runFor(10);
         recording_ = false;
         if (recording.Record_RUN == 1) {
             ++hanging_;
-            recording.sSpeedButton25Click();
+            form.console.stopRecording();
         } else if (dialogs_.shown().size() > messages ||
                    recording.i_shift != recording.Record_Length) {
             ++endedWithMessage_;

@@ -8,7 +8,6 @@
 #include "link/communication.h"
 #include "link/console_window.h"
 #include "link/link_supervision.h"
-#include "link/polling_cycle.h"
 #include "record/record_csv.h"
 #include "record/record_file.h"
 #include "record/recording_plan.h"
@@ -38,11 +37,10 @@ private:
 
 } // namespace
 
-Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision,
-                     PollingCycle& cycle)
+Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision)
     : RecordData(std::make_unique<RecordDataType>()),
       RecordDataTemp(std::make_unique<RecordFileType>()), link_(link), window_(window),
-      supervision_(supervision), cycle_(cycle) {
+      supervision_(supervision) {
     PacketWatchdog.SetEnabled(false);
     PacketWatchdog.SetOnTimer([this] {
         if (recording())
@@ -50,16 +48,10 @@ Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision
     });
 }
 
-void Recording::sSpeedButton24Click(const Choice& choice) {
+void Recording::start(const Choice& choice) {
     window_.showStatus(StatusScope::RecordPage, 3,
                        StatusText::message(MessageEntry::AcquiringData));
-    cycle_.stopMeasurement();
-    window_.setButtonEnabled(ConsoleButton::ContinuousMeasurement, false);
-    window_.setButtonEnabled(ConsoleButton::SingleMeasurement, false);
-    window_.setButtonEnabled(ConsoleButton::StopMeasurement, true);
     window_.setButtonEnabled(ConsoleButton::StartRecording, false);
-    cycle_.discardInput();
-    cycle_.stopMeasurement();
     const RecordingPlan plan = planRecording(choice.rate, choice.length);
     Record_Length = plan.samples;
     Record_RUN = 1;
@@ -84,18 +76,19 @@ void Recording::sSpeedButton24Click(const Choice& choice) {
     std::fill_n(RecordData->I1_Sampling, ClearedSamples, 0);
 }
 
-void Recording::sSpeedButton25Click() {
+void Recording::stop() {
     Record_RUN = 0;
     PacketWatchdog.SetEnabled(false);
     link_.ReadInstrumentRecdorCommand(link_.InstrumentAddress, Register::Recording, 0, 0, 0, 0);
     supervision_.recordingEnded();
     window_.setButtonEnabled(ConsoleButton::StartRecording, true);
-    cycle_.stopMeasurement();
 }
 
 void Recording::linkFailed(const char* reason) {
     qCDebug(lcLink) << "recording ended after" << i_shift << "samples:" << reason;
-    sSpeedButton25Click();
+    stop();
+    if (onFailure_)
+        onFailure_();
     showInformation(QStringLiteral("Communication error, please restart!"));
 }
 

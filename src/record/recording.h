@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "link/recording_sink.h"
 #include "record/record_types.h"
@@ -12,14 +14,12 @@
 class Communication;
 class ConsoleWindow;
 class LinkSupervision;
-class PollingCycle;
 
 // A waveform recording: the record in memory, and the header and packets the instrument
 // streams into it while a recording runs.
 class Recording final : public RecordingSink {
 public:
-    Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision,
-              PollingCycle& cycle);
+    Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision);
 
     std::unique_ptr<RecordDataType> RecordData;
     RecordHeaderType RecordHeader{};
@@ -36,11 +36,13 @@ public:
         int rate;
         int length;
     };
-    // The recording page's start button: the measurement stopped, input so far dropped, the
-    // request sent, and the record prepared for the packets.
-    void sSpeedButton24Click(const Choice& choice);
-    // The recording page's stop button.
-    void sSpeedButton25Click();
+    // The request sent and the record prepared for the packets; the measurement is stopped
+    // and the input so far dropped before (see Console::startRecording).
+    void start(const Choice& choice);
+    // The request to stop sent and the link's supervision back to the measurement's.
+    void stop();
+    // Called when a recording fails, after it was stopped and before the user is told.
+    void setOnFailure(std::function<void()> onFailure) { onFailure_ = std::move(onFailure); }
 
     // The record page's open and save buttons. The save pauses the link supervision for as
     // long as it runs, also when it fails, and never leaves a half-written file in place of
@@ -84,6 +86,6 @@ private:
     Communication& link_;
     ConsoleWindow& window_;
     LinkSupervision& supervision_;
-    PollingCycle& cycle_;
+    std::function<void()> onFailure_;
     std::string openedFile_;
 };

@@ -83,12 +83,12 @@ void TForm1::sSpeedButton24Click() {
     for (QComboBox* ranges : {ui.sComboBox3, ui.sComboBox4})
         if (ranges->currentIndex() < 0)
             ranges->setCurrentIndex(0);
-    recording.sSpeedButton24Click({ui.sComboBox3->currentIndex(), ui.sComboBox4->currentIndex(),
-                                   ui.sComboBox1->currentIndex(), ui.sComboBox2->currentIndex()});
+    console.startRecording({ui.sComboBox3->currentIndex(), ui.sComboBox4->currentIndex(),
+                            ui.sComboBox1->currentIndex(), ui.sComboBox2->currentIndex()});
 }
 
 void TForm1::sSpeedButton25Click() {
-    recording.sSpeedButton25Click();
+    console.stopRecording();
 }
 
 void TForm1::Comm1ReceiveData() {

@@ -10,6 +10,7 @@
 
 #include "base/language.h"
 #include "base/sampling_data.h"
+#include "console/console.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
 #include "files/measurement_files.h"
@@ -201,19 +202,20 @@ public:
     QImage Canvas_Harmonic;
     QImage Canvas_Parameter;
     QImage Canvas_RecordWave;
-    SamplingDataType Sampling_Data{};
     Instrument_SetDataType Instrument_SetData{};
     // Names of the measuring ranges shown with a measurement: the instrument settings page's
     // lists, with their design labels until the instrument reports its model.
     RangeLabels RangeTexts{voltageRangeLabels(), designCurrentRangeLabels()};
 
-    TComm Comm1;
-    Communication Link{Comm1};
-    PortSearch Search{Link, *this, *this, setup_.settingsFile, setup_.substitutePort};
-    LinkSupervision Supervision{Link, *this, Search};
-    // The recording stops the measurement through the cycle, which is built after it.
-    Recording recording{Link, *this, Supervision, Cycle};
-    PollingCycle Cycle{Link, *this, Sampling_Data, *this, recording};
+    // The console without its window, and its parts under the names the window knows them by.
+    Console console{*this, *this, *this, setup_.settingsFile, setup_.substitutePort};
+    SamplingDataType& Sampling_Data = console.measurement;
+    TComm& Comm1 = console.port;
+    Communication& Link = console.link;
+    PortSearch& Search = console.search;
+    LinkSupervision& Supervision = console.supervision;
+    Recording& recording = console.recording;
+    PollingCycle& Cycle = console.cycle;
     MeasurementFiles measurementFiles{Sampling_Data, *this, Cycle};
     Reports reports{Sampling_Data, *recording.RecordData, Supervision, *this};
     // The calibration console: a window of its own, hidden until shown.

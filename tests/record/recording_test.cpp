@@ -413,7 +413,7 @@ TEST_F(RecordingTest, OnlyPacketsInOrderAfterTheHeaderAreStored) {
     for (const auto& c : cases) {
         writeSettings("");
         TForm1& form = start();
-        recording().sSpeedButton24Click({0, 0, 0, 0}); // the button waits for a port
+        form.console.startRecording({0, 0, 0, 0}); // the button waits for a port
         const std::size_t messages = dialogs.shown().size();
         for (const int number : c.answers)
             form.Cycle.takeFrame(number < 0 ? readAnswer(20, 1)
