@@ -28,6 +28,16 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
+    // One measurement, measurements until stopped, and their stop.
+    void measureOnce();
+    void startContinuous();
+    void stopMeasuring();
+    // The instrument's energy integration: at once while the link is idle, else queued for
+    // the cycle's next turn.
+    void clearIntegration();
+    void startIntegration();
+    void stopIntegration();
+
     // A recording with the chosen ranges, rate and length: the measurement stopped and the
     // input so far dropped first.
     void startRecording(const Recording::Choice& choice);

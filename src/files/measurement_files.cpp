@@ -12,14 +12,14 @@ MeasurementFiles::MeasurementFiles(SamplingDataType& measurement, ConsoleWindow&
                                    PollingCycle& cycle)
     : measurement_(measurement), window_(window), cycle_(cycle) {}
 
-void MeasurementFiles::sSpeedButton21Click() {
+void MeasurementFiles::save() {
     const QString path = window_.chooseFileToWrite(
         MeasurementFileFilter, MeasurementFileDefaultName, MeasurementFileExtension);
     if (!path.isEmpty())
         writeMeasurementFile(path.toStdString(), measurement_);
 }
 
-void MeasurementFiles::sSpeedButton22Click() {
+void MeasurementFiles::open() {
     const QString path = chooseOpenFileName(QString::fromUtf8(MeasurementFileFilter));
     if (!path.isEmpty())
         openMeasurementFile(path.toStdString());
@@ -38,7 +38,7 @@ void MeasurementFiles::openMeasurementFile(const std::string& path) {
     window_.redrawMeasurement();
 }
 
-void MeasurementFiles::sSpeedButton19Click() {
+void MeasurementFiles::exportCsv() {
     const QString path =
         window_.chooseFileToWrite(CsvFileFilter, MeasurementCsvDefaultName, CsvFileExtension);
     if (!path.isEmpty())

@@ -14,9 +14,10 @@ class MeasurementFiles {
 public:
     MeasurementFiles(SamplingDataType& measurement, ConsoleWindow& window, PollingCycle& cycle);
 
-    void sSpeedButton21Click(); // save
-    void sSpeedButton22Click(); // open
-    void sSpeedButton19Click(); // export as CSV
+    // The measurement page's file buttons: each asks for the file through the dialogs seam.
+    void save();
+    void open();
+    void exportCsv();
 
     // Loads a measurement file and redraws the views from it, its test time in status
     // panel 2; throws FileError, leaving the measurement as it was, for a file that cannot

@@ -20,7 +20,7 @@ bool Reports::setUp(QPrinter& printer) const {
     return true;
 }
 
-void Reports::sSpeedButton20Click() {
+void Reports::printMeasurementReport() {
     QPrinter printer(QPrinter::HighResolution);
     if (!setUp(printer))
         return;
@@ -29,7 +29,7 @@ void Reports::sSpeedButton20Click() {
                              host_.reportFooter());
 }
 
-void Reports::sSpeedButton16Click() {
+void Reports::printRecordReport() {
     QPrinter printer(QPrinter::HighResolution);
     if (!setUp(printer))
         return;

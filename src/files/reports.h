@@ -38,8 +38,8 @@ public:
     Reports(const SamplingDataType& measurement, RecordDataType& record,
             LinkSupervision& supervision, const ReportHost& host);
 
-    void sSpeedButton20Click(); // power analysis report
-    void sSpeedButton16Click(); // power record report
+    void printMeasurementReport(); // the power analysis report
+    void printRecordReport();      // the power record report
 
 private:
     // The printer set up by the user, or none when the dialog was cancelled; throws

@@ -153,7 +153,7 @@ void Recording::completed() {
     window_.showStatus(StatusScope::RecordPage, 4, StatusText::hint(HintEntry::RecordingComplete));
 }
 
-void Recording::sSpeedButton10Click() {
+void Recording::openRecord() {
     const QString path = chooseOpenFileName(QString::fromUtf8(RecordFileFilter));
     if (!path.isEmpty())
         openRecordFile(path.toStdString());
@@ -174,7 +174,7 @@ void Recording::openRecordFile(const std::string& path) {
                                                .arg(samplesPerSecond(RecordData->Sampling_Rate))));
 }
 
-void Recording::sSpeedButton11Click() {
+void Recording::saveRecord() {
     LinkSupervision::Pause pause(supervision_);
     RecordDataTemp->RecordData = *RecordData;
     const QString path =
@@ -185,7 +185,7 @@ void Recording::sSpeedButton11Click() {
 
 // The export writes a copy of the record, so packets that arrive meanwhile or a file opened
 // meanwhile change nothing in the file being written.
-void Recording::sSpeedButton18Click() {
+void Recording::exportCsv() {
     LinkSupervision::Pause pause(supervision_);
     const QString path =
         window_.chooseFileToWrite(CsvFileFilter, RecordCsvDefaultName, CsvFileExtension);

@@ -47,11 +47,11 @@ public:
     // The record page's open and save buttons. The save pauses the link supervision for as
     // long as it runs, also when it fails, and never leaves a half-written file in place of
     // an old one.
-    void sSpeedButton10Click();
-    void sSpeedButton11Click();
+    void openRecord();
+    void saveRecord();
     // The record page's CSV export: the link paused, the file written in the background
     // with its progress shown; the window goes on meanwhile.
-    void sSpeedButton18Click();
+    void exportCsv();
     // Loads a record file into the record and shows it where it was saved; throws FileError,
     // leaving the record as it was, for a file that cannot be read whole.
     void openRecordFile(const std::string& path);

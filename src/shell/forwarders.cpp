@@ -2,36 +2,31 @@
 // designed with.
 #include "display/frame_record.h"
 #include "instrument/frame_instrument_options.h"
-#include "link/register_map.h"
 #include "shell/main_window.h"
 #include "shell/window_placement.h"
 
 void TForm1::sSpeedButton6Click() {
-    Link.Communication_data.CRC_Equal_flag = true;
-    Cycle.startMeasurement(0);
+    console.measureOnce();
 }
 
 void TForm1::sSpeedButton4Click() {
-    Cycle.startMeasurement(1);
+    console.startContinuous();
 }
 
 void TForm1::sSpeedButton8Click() {
-    Cycle.stopMeasurement();
+    console.stopMeasuring();
 }
 
 void TForm1::sSpeedButton7Click() {
-    Cycle.sendIntegrationCommand(IntegrationCommand::Clear, TaskClearIntegration,
-                                 PointerClearIntegration);
+    console.clearIntegration();
 }
 
 void TForm1::sSpeedButton9Click() {
-    Cycle.sendIntegrationCommand(IntegrationCommand::Start, TaskStartIntegration,
-                                 PointerStartIntegration);
+    console.startIntegration();
 }
 
 void TForm1::sSpeedButton23Click() {
-    Cycle.sendIntegrationCommand(IntegrationCommand::Stop, TaskStopIntegration,
-                                 PointerStopIntegration);
+    console.stopIntegration();
 }
 
 void TForm1::sSpeedButton5Click() {
@@ -39,35 +34,35 @@ void TForm1::sSpeedButton5Click() {
 }
 
 void TForm1::sSpeedButton21Click() {
-    measurementFiles.sSpeedButton21Click();
+    measurementFiles.save();
 }
 
 void TForm1::sSpeedButton22Click() {
-    measurementFiles.sSpeedButton22Click();
+    measurementFiles.open();
 }
 
 void TForm1::sSpeedButton19Click() {
-    measurementFiles.sSpeedButton19Click();
+    measurementFiles.exportCsv();
 }
 
 void TForm1::sSpeedButton20Click() {
-    reports.sSpeedButton20Click();
+    reports.printMeasurementReport();
 }
 
 void TForm1::sSpeedButton10Click() {
-    recording.sSpeedButton10Click();
+    recording.openRecord();
 }
 
 void TForm1::sSpeedButton11Click() {
-    recording.sSpeedButton11Click();
+    recording.saveRecord();
 }
 
 void TForm1::sSpeedButton18Click() {
-    recording.sSpeedButton18Click();
+    recording.exportCsv();
 }
 
 void TForm1::sSpeedButton16Click() {
-    reports.sSpeedButton16Click();
+    reports.printRecordReport();
 }
 
 void TForm1::sSpeedButton17Click() {
