@@ -6,10 +6,13 @@
 
 Console::Console(ConsoleWindow& window, PortSearchView& ports, InstrumentSink& instrument,
                  std::string settingsFile, std::optional<SubstitutePort> substitute)
-    : window_(window), search(link, window, ports, std::move(settingsFile), std::move(substitute)),
+    : QObject(nullptr), window_(window),
+      search(link, window, ports, std::move(settingsFile), std::move(substitute)),
       cycle(link, window, measurement, instrument, recording) {
-    // A recording that fails ends the measurement as a stop does.
-    recording.setOnFailure([this] { cycle.stopMeasurement(); });
+    search.setEvents(relay_);
+    supervision.setEvents(relay_);
+    recording.setEvents(relay_);
+    cycle.setEvents(relay_);
 }
 
 void Console::measureOnce() {
@@ -49,4 +52,27 @@ void Console::startRecording(const Recording::Choice& choice) {
 void Console::stopRecording() {
     recording.stop();
     cycle.stopMeasurement();
+}
+
+void Console::Relay::measurementTaken(const SamplingDataType& taken) {
+    emit console_.measurementTaken(taken, QDateTime::currentDateTime());
+}
+
+void Console::Relay::recordingHeaderTaken() {
+    emit console_.recordingHeaderTaken();
+}
+
+void Console::Relay::packetStored(std::uint32_t firstSample, std::uint32_t samples) {
+    emit console_.packetStored(firstSample, samples);
+}
+
+// A recording that fails ends the measurement as a stop does.
+void Console::Relay::recordingEnded(RecordingEnd end, const char* reason) {
+    if (end == RecordingEnd::Failed)
+        console_.cycle.stopMeasurement();
+    emit console_.recordingEnded(end, QString::fromUtf8(reason));
+}
+
+void Console::Relay::linkStateChanged(LinkState state) {
+    emit console_.linkStateChanged(state);
 }

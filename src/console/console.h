@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "base/sampling_data.h"
 #include "link/communication.h"
+#include "link/console_events.h"
 #include "link/link_supervision.h"
 #include "link/polling_cycle.h"
 #include "link/port_search.h"
@@ -18,9 +24,30 @@ class InstrumentSink;
 // search, the polling cycle, the recording, and the measurement and record they fill. It
 // puts the parts together, so none of them calls another that calls it back: the recording
 // hears nothing of the cycle, and the cycle hands the recording's answers on one way.
-class Console {
-    // Declared first: the parts below are made with it.
+//
+// What happens is published as Qt signals: the window, a log, a command without a window and
+// a network publisher are all QObjects, whose connections end with them, and a listener on
+// another thread gets its calls queued.
+class Console : public QObject {
+    Q_OBJECT
+    // Declared first: the parts below are made with it and tell it what happens.
     ConsoleWindow& window_;
+
+    // Hears the parts and publishes what they tell.
+    class Relay final : public ConsoleEvents {
+    public:
+        explicit Relay(Console& console) : console_(console) {}
+        void measurementTaken(const SamplingDataType& taken) override;
+        void recordingHeaderTaken() override;
+        void packetStored(std::uint32_t firstSample, std::uint32_t samples) override;
+        void recordingEnded(RecordingEnd end, const char* reason) override;
+        void linkStateChanged(LinkState state) override;
+
+    private:
+        Console& console_;
+    };
+
+    Relay relay_{*this};
 
 public:
     Console(ConsoleWindow& window, PortSearchView& ports, InstrumentSink& instrument,
@@ -51,4 +78,14 @@ public:
     LinkSupervision supervision{link, window_, search};
     Recording recording{link, window_, supervision};
     PollingCycle cycle;
+
+signals:
+    // A live measurement, when its answer arrived; a file opened is none.
+    void measurementTaken(const SamplingDataType& measurement, const QDateTime& arrived);
+    void recordingHeaderTaken();
+    // Samples per channel stored in the record from `firstSample` on.
+    void packetStored(std::uint32_t firstSample, std::uint32_t samples);
+    // `reason` says why a recording failed.
+    void recordingEnded(RecordingEnd end, const QString& reason);
+    void linkStateChanged(LinkState state);
 };

@@ -1,5 +1,7 @@
 #include "link/link_supervision.h"
 
+#include <utility>
+
 #include "base/language_entries.h"
 #include "link/communication.h"
 #include "link/console_window.h"
@@ -91,12 +93,16 @@ void LinkSupervision::reopenUsbPort() {
             return false;
         }
     }();
-    deviceAwaited_ = !reopened;
+    const bool wasAwaited = std::exchange(deviceAwaited_, !reopened);
     if (!reopened) {
         window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::UsbLinkLost));
+        if (!wasAwaited)
+            events_->linkStateChanged(LinkState::Lost);
         return;
     }
     window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::UsbLinkRestored));
+    if (wasAwaited)
+        events_->linkStateChanged(LinkState::Back);
     link_.UsbConnCounter = 0;
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
                                 RegisterCount::KeepAlive);

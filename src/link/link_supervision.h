@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/console_events.h"
 #include "vcl/vcl_timer.h"
 
 class Communication;
@@ -62,6 +63,9 @@ public:
     // normal pace.
     void recordingEnded();
 
+    // Who hears that the instrument's USB port went away and came back.
+    void setEvents(ConsoleEvents& events) { events_ = &events; }
+
 private:
     bool onUsb() const;
     void reopenUsbPort();
@@ -71,5 +75,6 @@ private:
     PortSearch& search_;
     bool watchdogWasEnabled_ = false;
     bool deviceAwaited_ = false;
+    ConsoleEvents* events_ = &ConsoleEvents::none();
     int pauseDepth_ = 0;
 };

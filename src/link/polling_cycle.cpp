@@ -172,6 +172,7 @@ void PollingCycle::take(const MeasurementAnswer& answer) {
     window_.showMeasurementStale(false);
     measurement_.TestTime = currentDateTime();
     window_.redrawMeasurement();
+    events_->measurementTaken(measurement_);
     window_.showStatus(StatusScope::MeasurePage, 3,
                        StatusText::message(MessageEntry::MeasurementReceived));
     ReReadTimer.SetEnabled(false);

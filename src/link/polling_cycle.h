@@ -8,6 +8,7 @@
 #include "link/answer_decoder.h"
 #include "link/answer_framer.h"
 #include "link/communication.h"
+#include "link/console_events.h"
 #include "vcl/vcl_timer.h"
 
 class ConsoleWindow;
@@ -69,6 +70,8 @@ public:
     void dropDamaged(std::span<const std::uint8_t> stretch);
 
     const LinkTally& tally() const { return tally_; }
+    // Who hears of each live measurement taken.
+    void setEvents(ConsoleEvents& events) { events_ = &events; }
 
     // Drops what the line has brought and not been taken yet, queued or half an answer.
     void discardInput();
@@ -110,6 +113,7 @@ private:
     SamplingDataType& measurement_;
     InstrumentSink& instrument_;
     RecordingSink& recording_;
+    ConsoleEvents* events_ = &ConsoleEvents::none();
     AnswerFramer framer_{{}};
     LinkTally tally_;
     // The answer watchdog has fired, or damaged bytes came while a measurement was awaited,

@@ -196,4 +196,5 @@ void PortSearch::connectPort() {
     link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
                                 RegisterCount::SettingsRead);
     window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::ReadingSettings));
+    events_->linkStateChanged(LinkState::Found);
 }

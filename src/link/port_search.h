@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "link/console_events.h"
 #include "link/port_discovery.h"
 #include "serial/port_names.h"
 
@@ -51,6 +52,8 @@ public:
     // Switches the serial component to port `number`, the instrument's USB port or another
     // link, and opens it; an open that fails is reported to the user.
     void selectPort(int number, bool usb);
+    // Who hears that the instrument's port was found and opened.
+    void setEvents(ConsoleEvents& events) { events_ = &events; }
 
 private:
     void readDevices();
@@ -68,4 +71,5 @@ private:
     std::optional<SubstitutePort> substitute_;
     PortDevicePaths devicePaths_;               // [Devices] COMn, and the substitute port
     std::map<int, std::string> portIdentities_; // plug-and-play identities by port number
+    ConsoleEvents* events_ = &ConsoleEvents::none();
 };

@@ -77,6 +77,13 @@ void Recording::start(const Choice& choice) {
 }
 
 void Recording::stop() {
+    const bool wasRunning = recording();
+    halt();
+    if (wasRunning)
+        events_->recordingEnded(RecordingEnd::Stopped, "");
+}
+
+void Recording::halt() {
     Record_RUN = 0;
     PacketWatchdog.SetEnabled(false);
     link_.ReadInstrumentRecdorCommand(link_.InstrumentAddress, Register::Recording, 0, 0, 0, 0);
@@ -86,9 +93,8 @@ void Recording::stop() {
 
 void Recording::linkFailed(const char* reason) {
     qCDebug(lcLink) << "recording ended after" << i_shift << "samples:" << reason;
-    stop();
-    if (onFailure_)
-        onFailure_();
+    halt();
+    events_->recordingEnded(RecordingEnd::Failed, reason);
     showInformation(QStringLiteral("Communication error, please restart!"));
 }
 
@@ -102,6 +108,7 @@ void Recording::takeHeader(const RecordHeaderType& header) {
     supervision_.recordingStarted();
     headerTaken_ = true;
     lastPacket_.reset();
+    events_->recordingHeaderTaken();
     if (recording())
         awaitNextPacket();
 }
@@ -125,8 +132,10 @@ void Recording::takePacket(const RecordInstrumentDataType& packet) {
     if (recording())
         awaitNextPacket();
     RecordInstrumentData = packet;
+    const std::uint32_t firstSample = i_shift;
     if (!storePacket(*RecordData, i_shift, RecordInstrumentData))
         return;
+    events_->packetStored(firstSample, i_shift - firstSample);
     window_.setProgressMaximum(int(Record_Length) - 1);
     window_.setProgress(int(i_shift));
     link_.UsbConnCounter = link_.UsbResetcount = 0;
@@ -146,11 +155,14 @@ void Recording::takePacket(const RecordInstrumentDataType& packet) {
 }
 
 void Recording::completed() {
+    const bool wasRunning = recording();
     Record_RUN = 0;
     PacketWatchdog.SetEnabled(false);
     window_.setButtonEnabled(ConsoleButton::StartRecording, true);
     supervision_.recordingEnded();
     window_.showStatus(StatusScope::RecordPage, 4, StatusText::hint(HintEntry::RecordingComplete));
+    if (wasRunning)
+        events_->recordingEnded(RecordingEnd::Complete, "");
 }
 
 void Recording::openRecord() {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
+#include "link/console_events.h"
 #include "link/recording_sink.h"
 #include "record/record_types.h"
 #include "vcl/vcl_timer.h"
@@ -41,8 +40,9 @@ public:
     void start(const Choice& choice);
     // The request to stop sent and the link's supervision back to the measurement's.
     void stop();
-    // Called when a recording fails, after it was stopped and before the user is told.
-    void setOnFailure(std::function<void()> onFailure) { onFailure_ = std::move(onFailure); }
+    // Who hears of the header, each packet stored and the end: complete, stopped by stop()
+    // or failed (then after it was stopped and before the user is told).
+    void setEvents(ConsoleEvents& events) { events_ = &events; }
 
     // The record page's open and save buttons. The save pauses the link supervision for as
     // long as it runs, also when it fails, and never leaves a half-written file in place of
@@ -74,6 +74,8 @@ public:
 
 private:
     void completed();
+    // Ends the recording: the stop request sent, the supervision back to its pace.
+    void halt();
     bool followsLastPacket(std::uint32_t packetNumber) const;
     void awaitNextPacket();
 
@@ -86,6 +88,6 @@ private:
     Communication& link_;
     ConsoleWindow& window_;
     LinkSupervision& supervision_;
-    std::function<void()> onFailure_;
+    ConsoleEvents* events_ = &ConsoleEvents::none();
     std::string openedFile_;
 };

@@ -218,7 +218,8 @@ TEST_F(MeasurementCycleTest, RecordingPacketsFillTheRecordUntilItsLength) {
 // The packet goes through the receive path itself, so that no packet of the running
 // recording can slip in between.
 TEST_F(MeasurementCycleTest, APacketBeyondTheRecordsCapacityIsDropped) {
-    TForm1& form = startRecording(2048);
+    // Long enough that the recording still runs when the test steps in.
+    TForm1& form = startRecording(65536);
     ASSERT_TRUE(runUntil([&] { return valueOf(form.recording.RecordHeader.U1Gene) != 0; }, 3000));
     form.recording.Record_Length = RecordCapacity + PacketSamples;
     const std::uint32_t nearlyFull = RecordCapacity - PacketSamples + 1;

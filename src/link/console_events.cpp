@@ -1,0 +1,19 @@
+#include "link/console_events.h"
+
+namespace {
+
+class NoListener final : public ConsoleEvents {
+public:
+    void measurementTaken(const SamplingDataType&) override {}
+    void recordingHeaderTaken() override {}
+    void packetStored(std::uint32_t, std::uint32_t) override {}
+    void recordingEnded(RecordingEnd, const char*) override {}
+    void linkStateChanged(LinkState) override {}
+};
+
+} // namespace
+
+ConsoleEvents& ConsoleEvents::none() {
+    static NoListener noListener;
+    return noListener;
+}
