@@ -5,8 +5,9 @@
 #       header of any folder above it, when a file outside shell/ (and the launcher's own
 #       setup/) defines a member of the main window, when a file of the Qt-free core
 #       (CORE_SOURCES and the headers beside them) includes Qt, when a file of the windowless
-#       console (console/) includes a widget, a form or a folder with widgets, or when two
-#       folders include each other, directly or through others.
+#       console (console/) includes a widget, a form, a folder of widgets or a header with Qt
+#       from a folder that mixes the core with widgets, or when two folders include each
+#       other, directly or through others.
 #   cmake -DSOURCE_DIR=<src> -DMODE=graph -P layers.cmake
 #       prints the folder-level include graph: "from -> to (number of #include lines)".
 
@@ -15,10 +16,11 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(below_shell vcl serial link display record files instrument console)
 set(above_vcl serial link display record files instrument shell analysis forms setup console)
-# The windowless console runs with Qt Core alone: its target has no widget headers to find,
-# and this names the ones it might still reach by their folder.
+# The windowless console runs with Qt Core alone. It includes nothing of the folders that are
+# all widgets, and of the folders that mix core and widgets only their Qt-free headers.
 set(windowless console)
-set(widget_folders vcl display files instrument shell forms)
+set(widget_folders vcl shell forms)
+set(mixed_folders display files instrument)
 
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
@@ -48,10 +50,24 @@ foreach(file IN LISTS files)
                 list(APPEND problems "${file}: ${line} (vcl/ includes nothing above it)")
             endif()
         endif()
-        if(folder IN_LIST windowless AND (line MATCHES "#[ \t]*include[ \t]*<Qt?Widgets"
-                OR line MATCHES "#[ \t]*include[ \t]*\"ui_"
-                OR (line MATCHES "#[ \t]*include[ \t]*\"([^/\"]+)/" AND CMAKE_MATCH_1 IN_LIST widget_folders)))
-            list(APPEND problems "${file}: ${line} (the console runs without widgets)")
+        if(folder IN_LIST windowless)
+            set(widget_include FALSE)
+            if(line MATCHES "#[ \t]*include[ \t]*(<Qt?Widgets|\"ui_)")
+                set(widget_include TRUE)
+            elseif(line MATCHES "#[ \t]*include[ \t]*\"(([^/\"]+)/[^\"]+)\"")
+                set(included "${CMAKE_MATCH_1}")
+                if(CMAKE_MATCH_2 IN_LIST widget_folders)
+                    set(widget_include TRUE)
+                elseif(CMAKE_MATCH_2 IN_LIST mixed_folders)
+                    file(STRINGS "${SOURCE_DIR}/${included}" qt_lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+                    if(qt_lines)
+                        set(widget_include TRUE)
+                    endif()
+                endif()
+            endif()
+            if(widget_include)
+                list(APPEND problems "${file}: ${line} (the console runs without widgets)")
+            endif()
         endif()
     endforeach()
 endforeach()

@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "link/register_map.h"
@@ -75,4 +77,16 @@ void Console::Relay::recordingEnded(RecordingEnd end, const char* reason) {
 
 void Console::Relay::linkStateChanged(LinkState state) {
     emit console_.linkStateChanged(state);
+}
+
+void Console::Relay::settingsRead(std::span<const std::uint8_t> image) {
+    std::array<std::uint8_t, SettingsReadBytes> bytes{};
+    std::copy_n(image.begin(), std::min(image.size(), bytes.size()), bytes.begin());
+    Instrument_SetDataType settings{};
+    takeSettingsImage(settings, bytes);
+    emit console_.settingsRead(settings);
+}
+
+void Console::Relay::settingsWritten() {
+    emit console_.settingsWritten();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/sampling_data.h"
+#include "instrument/instrument_settings.h"
 #include "link/communication.h"
 #include "link/console_events.h"
 #include "link/link_supervision.h"
@@ -42,6 +43,8 @@ class Console : public QObject {
         void packetStored(std::uint32_t firstSample, std::uint32_t samples) override;
         void recordingEnded(RecordingEnd end, const char* reason) override;
         void linkStateChanged(LinkState state) override;
+        void settingsRead(std::span<const std::uint8_t> image) override;
+        void settingsWritten() override;
 
     private:
         Console& console_;
@@ -88,4 +91,6 @@ signals:
     // `reason` says why a recording failed.
     void recordingEnded(RecordingEnd end, const QString& reason);
     void linkStateChanged(LinkState state);
+    void settingsRead(const Instrument_SetDataType& settings);
+    void settingsWritten();
 };

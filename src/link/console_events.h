@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/sampling_data.h"
 
@@ -20,6 +21,9 @@ public:
     // `reason` says why a recording failed; empty otherwise.
     virtual void recordingEnded(RecordingEnd end, const char* reason) = 0;
     virtual void linkStateChanged(LinkState state) = 0;
+    // The instrument's settings registers as read (their image), and a write of them taken.
+    virtual void settingsRead(std::span<const std::uint8_t> image) = 0;
+    virtual void settingsWritten() = 0;
 
     // Hears everything and tells no one.
     static ConsoleEvents& none();

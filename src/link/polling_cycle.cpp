@@ -163,6 +163,7 @@ void PollingCycle::takeFrame(std::span<const std::uint8_t> frame) {
 
 void PollingCycle::take(const SettingsAnswer& answer) {
     instrument_.takeSettings(answer);
+    events_->settingsRead(answer.image);
 }
 
 void PollingCycle::take(const MeasurementAnswer& answer) {
@@ -207,6 +208,8 @@ void PollingCycle::take(const Acknowledgement& answer) {
         window_.setProgress(link_.Communication_data.MaxRxByte);
     }
     instrument_.takeAcknowledgement(*answer.writtenRegister);
+    if (answer.writtenRegister == Register::Settings)
+        events_->settingsWritten();
 }
 
 void PollingCycle::setMeasurementStartEnabled(bool enabled) {

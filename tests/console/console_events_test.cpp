@@ -9,6 +9,7 @@
 #include "base/packed_value.h"
 #include "console/console.h"
 #include "files/measurement_file.h"
+#include "instrument/frame_instrument_options.h"
 #include "link/simulated_console.h"
 
 namespace {
@@ -31,6 +32,12 @@ protected:
             &published, &Console::packetStored, [this](std::uint32_t first, std::uint32_t samples) {
                 heard.push_back("packet " + std::to_string(first) + "+" + std::to_string(samples));
             });
+        QObject::connect(
+            &published, &Console::settingsRead, [this](const Instrument_SetDataType& settings) {
+                heard.push_back("settings read, model " + std::to_string(int(settings.MODEL)));
+            });
+        QObject::connect(&published, &Console::settingsWritten,
+                         [this] { heard.push_back("settings written"); });
         QObject::connect(&published, &Console::recordingEnded,
                          [this](RecordingEnd end, const QString& reason) {
                              heard.push_back(std::string("ended ") + endName(end) +
@@ -71,6 +78,17 @@ TEST_F(ConsoleEventsTest, AMeasurementIsPublishedLiveAndAFileOpenedIsNot) {
     console->measurementFiles.openMeasurementFile(path);
     runFor(300);
     EXPECT_EQ(heard.size(), 1u);
+}
+
+// The instrument page's read and save are published with the settings the instrument holds.
+TEST_F(ConsoleEventsTest, TheSettingsReadAndWrittenArePublished) {
+    connect();
+    listen();
+    console->Frame_Instrument_Options->sButton1Click();
+    ASSERT_TRUE(runUntil([&] { return !heard.empty(); }));
+    console->Frame_Instrument_Options->sButton2Click();
+    ASSERT_TRUE(runUntil([&] { return heard.size() >= 2; }));
+    EXPECT_THAT(heard, ElementsAre("settings read, model 20", "settings written"));
 }
 
 // A recording is its header, each packet where it was stored, and its end, in that order.

@@ -3,3 +3,4 @@
 #include <QtWidgets/QLabel>
 
 #include "vcl/dialogs.h"
+#include "display/qt_canvas.h"
