@@ -1,15 +1,12 @@
 #include "console/console.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
 #include "link/register_map.h"
 
 Console::Console(ConsoleWindow& window, PortSearchView& ports, InstrumentSink& instrument,
                  std::string settingsFile, std::optional<SubstitutePort> substitute)
-    : QObject(nullptr), window_(window),
-      search(link, window, ports, std::move(settingsFile), std::move(substitute)),
+    : window_(window), search(link, window, ports, std::move(settingsFile), std::move(substitute)),
       cycle(link, window, measurement, instrument, recording) {
     search.setEvents(relay_);
     supervision.setEvents(relay_);
@@ -79,11 +76,9 @@ void Console::Relay::linkStateChanged(LinkState state) {
     emit console_.linkStateChanged(state);
 }
 
-void Console::Relay::settingsRead(std::span<const std::uint8_t> image) {
-    std::array<std::uint8_t, SettingsReadBytes> bytes{};
-    std::copy_n(image.begin(), std::min(image.size(), bytes.size()), bytes.begin());
+void Console::Relay::settingsRead(const SettingsAnswer& answer) {
     Instrument_SetDataType settings{};
-    takeSettingsImage(settings, bytes);
+    takeSettingsImage(settings, answer.image);
     emit console_.settingsRead(settings);
 }
 

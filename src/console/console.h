@@ -43,7 +43,7 @@ class Console : public QObject {
         void packetStored(std::uint32_t firstSample, std::uint32_t samples) override;
         void recordingEnded(RecordingEnd end, const char* reason) override;
         void linkStateChanged(LinkState state) override;
-        void settingsRead(std::span<const std::uint8_t> image) override;
+        void settingsRead(const SettingsAnswer& answer) override;
         void settingsWritten() override;
 
     private:

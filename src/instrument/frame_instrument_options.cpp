@@ -276,9 +276,9 @@ void TFrame_Instrument_Options::takeOneRegister(const OneRegisterAnswer& answer)
 }
 
 void TFrame_Instrument_Options::takeAcknowledgement(std::uint16_t writtenRegister) {
-    if (writtenRegister == Register::Settings) {
+    if (writtenRegister == Register::Settings)
         showSynchronised(MessageEntry::SettingsSaved);
-    } else if (writtenRegister == Register::BusSettings)
+    else if (writtenRegister == Register::BusSettings)
         busSettingsChanged();
 }
 

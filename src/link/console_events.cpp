@@ -9,7 +9,7 @@ public:
     void packetStored(std::uint32_t, std::uint32_t) override {}
     void recordingEnded(RecordingEnd, const char*) override {}
     void linkStateChanged(LinkState) override {}
-    void settingsRead(std::span<const std::uint8_t>) override {}
+    void settingsRead(const SettingsAnswer&) override {}
     void settingsWritten() override {}
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "base/sampling_data.h"
+#include "link/answer_decoder.h"
 
 enum class RecordingEnd { Complete, Stopped, Failed };
 enum class LinkState { Found, Lost, Back };
@@ -21,8 +21,8 @@ public:
     // `reason` says why a recording failed; empty otherwise.
     virtual void recordingEnded(RecordingEnd end, const char* reason) = 0;
     virtual void linkStateChanged(LinkState state) = 0;
-    // The instrument's settings registers as read (their image), and a write of them taken.
-    virtual void settingsRead(std::span<const std::uint8_t> image) = 0;
+    // The instrument's settings registers as read, and a write of them taken.
+    virtual void settingsRead(const SettingsAnswer& answer) = 0;
     virtual void settingsWritten() = 0;
 
     // Hears everything and tells no one.

@@ -163,7 +163,7 @@ void PollingCycle::takeFrame(std::span<const std::uint8_t> frame) {
 
 void PollingCycle::take(const SettingsAnswer& answer) {
     instrument_.takeSettings(answer);
-    events_->settingsRead(answer.image);
+    events_->settingsRead(answer);
 }
 
 void PollingCycle::take(const MeasurementAnswer& answer) {

@@ -126,8 +126,6 @@ public:
     bool probePort(int number) const;
 
     QString statusText(int panel) const;
-    // An entry of the language in use, or the figures of a text no language changes.
-    QString wordingOf(const StatusText& text) const;
     const ConsoleSetup& setup() const { return setup_; }
 
     // ConsoleWindow
@@ -230,6 +228,8 @@ private:
     void clipRibbonPages();
     void keepRibbonButtonWidths();
     void fitRibbonButtonsToCaptions();
+    // An entry of the language in use, or the figures of a text no language changes.
+    QString wordingOf(const StatusText& text) const;
     QString portListText(const PortListEntry& entry) const;
     void wordPortList();
     void inkRibbonIcons();

@@ -22,10 +22,14 @@ void StatusBoard::show(StatusScope scope, int panel, StatusText text) {
 
 void StatusBoard::showPage(StatusScope page) {
     shownPage_ = page;
-    showLanguage();
+    showPanels();
 }
 
 void StatusBoard::showLanguage() {
+    showPanels();
+}
+
+void StatusBoard::showPanels() {
     for (std::size_t panel = 0; panel < PanelCount; ++panel)
         showPanel(panel);
 }

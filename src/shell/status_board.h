@@ -32,6 +32,7 @@ private:
     static constexpr std::size_t PageCount = 4;
     using PageTexts = std::array<std::optional<StatusText>, PanelCount>;
 
+    void showPanels();
     void showPanel(std::size_t panel);
 
     Panels panels_;

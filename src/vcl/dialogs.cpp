@@ -26,8 +26,8 @@ public:
     QString windowTitle() const override { return {}; }
 
 private:
-    static void tell(QString text) {
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // simplified() also makes one line of several.
+    static void tell(const QString& text) {
         std::fprintf(stderr, "voltrane: %s\n", qPrintable(text.simplified()));
     }
 };
