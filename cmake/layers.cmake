@@ -1,13 +1,15 @@
 # The one-way layers of src/, read from the #include lines.
 #
-#   cmake -DSOURCE_DIR=<src> -DCORE_SOURCES=<a.cpp;b.cpp> -DMODE=check -P layers.cmake
+#   cmake -DSOURCE_DIR=<src> -DCORE_SOURCES=<a.cpp;b.cpp> -DCONSOLE_SOURCES=<c.cpp;d.cpp>
+#         -DMODE=check -P layers.cmake
 #       fails when a folder below shell/ includes a shell/ header, when vcl/ includes a
 #       header of any folder above it, when a file outside shell/ (and the launcher's own
 #       setup/) defines a member of the main window, when a file of the Qt-free core
 #       (CORE_SOURCES and the headers beside them) includes Qt, when a file of the windowless
-#       console (console/) includes a widget, a form, a folder of widgets or a header with Qt
-#       from a folder that mixes the core with widgets, or when two folders include each
-#       other, directly or through others.
+#       console (console/, CONSOLE_SOURCES and the headers beside them) includes widgets,
+#       painting, printing, a form, or a header of the project that is neither the core's nor
+#       the console's (a header without sources of its own may, when it includes no Qt), or
+#       when two folders include each other, directly or through others.
 #   cmake -DSOURCE_DIR=<src> -DMODE=graph -P layers.cmake
 #       prints the folder-level include graph: "from -> to (number of #include lines)".
 
@@ -16,12 +18,44 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(below_shell vcl serial link display record files instrument console)
 set(above_vcl serial link display record files instrument shell analysis forms setup console)
-# The windowless console runs with Qt Core alone. It includes nothing of the folders that are
-# all widgets, and of the folders that mix core and widgets only their Qt-free headers.
-set(windowless console)
-set(widget_folders vcl shell forms)
-set(mixed_folders display files instrument)
 
+# The files of a library: its sources and the headers beside them.
+function(library_files sources result)
+    set(files "")
+    foreach(source IN LISTS sources)
+        file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
+        list(APPEND files "${relative}")
+        string(REGEX REPLACE "\\.cpp$" ".h" header "${relative}")
+        if(EXISTS "${SOURCE_DIR}/${header}")
+            list(APPEND files "${header}")
+        endif()
+    endforeach()
+    set(${result} "${files}" PARENT_SCOPE)
+endfunction()
+
+library_files("${CORE_SOURCES}" core_files)
+# The windowless console builds with Qt Core alone; this keeps it from reaching the rest by a
+# longer include path than the compiler's.
+library_files("${CONSOLE_SOURCES}" windowless_files)
+file(GLOB_RECURSE console_folder RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/console/*")
+list(APPEND windowless_files ${console_folder})
+
+# True when a file of the windowless console may include the project's header `header`.
+function(windowless_may_include header result)
+    set(allowed FALSE)
+    if(header IN_LIST windowless_files OR header IN_LIST core_files)
+        set(allowed TRUE)
+    else()
+        string(REGEX REPLACE "\\.h$" ".cpp" source "${header}")
+        if(EXISTS "${SOURCE_DIR}/${header}" AND NOT EXISTS "${SOURCE_DIR}/${source}")
+            file(STRINGS "${SOURCE_DIR}/${header}" qt_lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+            if(NOT qt_lines)
+                set(allowed TRUE)
+            endif()
+        endif()
+    endif()
+    set(${result} ${allowed} PARENT_SCOPE)
+endfunction()
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 
@@ -50,22 +84,14 @@ foreach(file IN LISTS files)
                 list(APPEND problems "${file}: ${line} (vcl/ includes nothing above it)")
             endif()
         endif()
-        if(folder IN_LIST windowless)
-            set(widget_include FALSE)
-            if(line MATCHES "#[ \t]*include[ \t]*(<Qt?Widgets|\"ui_)")
-                set(widget_include TRUE)
-            elseif(line MATCHES "#[ \t]*include[ \t]*\"(([^/\"]+)/[^\"]+)\"")
-                set(included "${CMAKE_MATCH_1}")
-                if(CMAKE_MATCH_2 IN_LIST widget_folders)
-                    set(widget_include TRUE)
-                elseif(CMAKE_MATCH_2 IN_LIST mixed_folders)
-                    file(STRINGS "${SOURCE_DIR}/${included}" qt_lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
-                    if(qt_lines)
-                        set(widget_include TRUE)
-                    endif()
-                endif()
+        if(file IN_LIST windowless_files)
+            set(allowed TRUE)
+            if(line MATCHES "#[ \t]*include[ \t]*(<Qt(Widgets|Gui|PrintSupport)/|<QWidget|\"ui_)")
+                set(allowed FALSE)
+            elseif(line MATCHES "#[ \t]*include[ \t]*\"([^/\"]+/[^\"]+)\"")
+                windowless_may_include("${CMAKE_MATCH_1}" allowed)
             endif()
-            if(widget_include)
+            if(NOT allowed)
                 list(APPEND problems "${file}: ${line} (the console runs without widgets)")
             endif()
         endif()
@@ -117,16 +143,6 @@ foreach(start IN LISTS folders)
     endif()
 endforeach()
 
-# The core's own headers are those beside its sources.
-set(core_files "")
-foreach(source IN LISTS CORE_SOURCES)
-    file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
-    list(APPEND core_files "${relative}")
-    string(REGEX REPLACE "\\.cpp$" ".h" header "${relative}")
-    if(EXISTS "${SOURCE_DIR}/${header}")
-        list(APPEND core_files "${header}")
-    endif()
-endforeach()
 foreach(file IN LISTS core_files)
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
     foreach(line IN LISTS includes)

@@ -1,17 +1,70 @@
 #include "console/console.h"
 
-#include <utility>
+#include <QLocale>
 
+#include <algorithm>
+#include <iterator>
+
+#include "base/settings.h"
+#include "console/windowless.h"
 #include "link/register_map.h"
+#include "vcl/error_boundary.h"
+
+Language configuredLanguage(const std::string& settingsFile) {
+    const SettingsFile file(settingsFile);
+    return resolveLanguage(file.read(Setting::Language),
+                           systemLanguageId(QLocale::system().name().toStdString()));
+}
 
 Console::Console(ConsoleWindow& window, PortSearchView& ports, InstrumentSink& instrument,
-                 std::string settingsFile, std::optional<SubstitutePort> substitute)
-    : window_(window), search(link, window, ports, std::move(settingsFile), std::move(substitute)),
-      cycle(link, window, measurement, instrument, recording) {
+                 const ConsoleFiles& files)
+    : window_(window), ports_(ports), instrument_(instrument),
+      search(link, window_, ports_, files.settingsFile, files.substitute),
+      cycle(link, window_, measurement, instrument_, recording) {
+    bindParts(files);
+}
+
+Console::Console(const ConsoleFiles& files)
+    : windowless_(std::make_unique<Windowless>(
+          loadLanguageTexts(files.languageFolder, configuredLanguage(files.settingsFile)))),
+      window_(*windowless_), ports_(*windowless_), instrument_(*windowless_),
+      search(link, window_, ports_, files.settingsFile, files.substitute),
+      cycle(link, window_, measurement, instrument_, recording) {
+    bindParts(files);
+}
+
+Console::~Console() = default;
+
+// The parts tell the console what happens; the port's receive event and the timers of the
+// cycle and the supervision go to their handlers.
+void Console::bindParts(const ConsoleFiles& files) {
     search.setEvents(relay_);
     supervision.setEvents(relay_);
     recording.setEvents(relay_);
     cycle.setEvents(relay_);
+    port.SetRThreshold(1);
+    if (files.substitute)
+        port.SetDevicePaths({{files.substitute->number, files.substitute->devicePath}});
+    port.SetOnReceiveData(
+        [this](TComm*) { runReportingErrors([this] { cycle.Comm1ReceiveData(); }); });
+    cycle.Continuous_Read_Timer.SetOnTimer([this] { cycle.Continuous_Read_TimerTimer(); });
+    cycle.ReReadTimer.SetOnTimer([this] { cycle.ReReadTimerTimer(); });
+    supervision.Norvane_Connection_Timer1.SetOnTimer(
+        [this] { supervision.Norvane_Connection_Timer1Timer(); });
+    CommunicationType& state = link.Communication_data;
+    state.Error_Count = 0;
+    state.Communication_Pointer = PointerMeasurement;
+    std::fill(std::begin(state.Task_flag), std::begin(state.Task_flag) + 64, false);
+}
+
+void Console::openLink() {
+    runReportingErrors([this] { search.Search_Communication_Port(); });
+}
+
+void Console::closeLink() {
+    if (link.CommPortType == 1)
+        link.ReadInstrumentCommand(link.InstrumentAddress, Register::PauseNotice,
+                                   RegisterCount::OneRegister);
 }
 
 void Console::measureOnce() {
@@ -70,6 +123,10 @@ void Console::Relay::recordingEnded(RecordingEnd end, const char* reason) {
     if (end == RecordingEnd::Failed)
         console_.cycle.stopMeasurement();
     emit console_.recordingEnded(end, QString::fromUtf8(reason));
+}
+
+void Console::Relay::answersOverdue() {
+    emit console_.answersOverdue();
 }
 
 void Console::Relay::linkStateChanged(LinkState state) {

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "base/language.h"
 #include "base/sampling_data.h"
 #include "instrument/instrument_settings.h"
 #include "link/communication.h"
@@ -20,6 +22,18 @@
 
 class ConsoleWindow;
 class InstrumentSink;
+class Windowless;
+
+// Where a console keeps its files: its settings (SysSet.ini), the folder of the language
+// files its messages come from, and the port of a simulated run.
+struct ConsoleFiles {
+    std::string settingsFile;
+    std::string languageFolder;
+    std::optional<SubstitutePort> substitute;
+};
+
+// The language the settings file chooses, the system's where it says so.
+Language configuredLanguage(const std::string& settingsFile);
 
 // The console without its window: the serial port, the link and its supervision, the port
 // search, the polling cycle, the recording, and the measurement and record they fill. It
@@ -31,8 +45,12 @@ class InstrumentSink;
 // another thread gets its calls queued.
 class Console : public QObject {
     Q_OBJECT
-    // Declared first: the parts below are made with it and tell it what happens.
+    // Declared first: the parts below are made with them and tell them what happens. A
+    // console without a window has its own stand-in for the window.
+    std::unique_ptr<Windowless> windowless_;
     ConsoleWindow& window_;
+    PortSearchView& ports_;
+    InstrumentSink& instrument_;
 
     // Hears the parts and publishes what they tell.
     class Relay final : public ConsoleEvents {
@@ -42,6 +60,7 @@ class Console : public QObject {
         void recordingHeaderTaken() override;
         void packetStored(std::uint32_t firstSample, std::uint32_t samples) override;
         void recordingEnded(RecordingEnd end, const char* reason) override;
+        void answersOverdue() override;
         void linkStateChanged(LinkState state) override;
         void settingsRead(const SettingsAnswer& answer) override;
         void settingsWritten() override;
@@ -52,11 +71,23 @@ class Console : public QObject {
 
     Relay relay_{*this};
 
+    void bindParts(const ConsoleFiles& files);
+
 public:
+    // The console of a window, which shows what the parts tell it.
     Console(ConsoleWindow& window, PortSearchView& ports, InstrumentSink& instrument,
-            std::string settingsFile, std::optional<SubstitutePort> substitute);
+            const ConsoleFiles& files);
+    // A console without a window: its messages in the language of its settings file.
+    explicit Console(const ConsoleFiles& files);
+    ~Console() override;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
+
+    // Finds the instrument's port as the settings name it, opens it and reads the
+    // instrument's settings; a port not found is reported to the user.
+    void openLink();
+    // Before the console ends: the instrument on its USB port is told that no one polls.
+    void closeLink();
 
     // One measurement, measurements until stopped, and their stop.
     void measureOnce();
@@ -74,6 +105,9 @@ public:
     // The recording stopped by the user; the measurement stops with it.
     void stopRecording();
 
+    // What the parts told a console without a window; none for the console of a window.
+    const Windowless* windowless() const { return windowless_.get(); }
+
     SamplingDataType measurement{};
     TComm port;
     Communication link{port};
@@ -90,6 +124,9 @@ signals:
     void packetStored(std::uint32_t firstSample, std::uint32_t samples);
     // `reason` says why a recording failed.
     void recordingEnded(RecordingEnd end, const QString& reason);
+    // Answers have not come for the answer watchdog's time while measuring: the measurement
+    // taken last is no longer live. Told once, until a measurement is taken again.
+    void answersOverdue();
     void linkStateChanged(LinkState state);
     void settingsRead(const Instrument_SetDataType& settings);
     void settingsWritten();

@@ -8,6 +8,7 @@ public:
     void recordingHeaderTaken() override {}
     void packetStored(std::uint32_t, std::uint32_t) override {}
     void recordingEnded(RecordingEnd, const char*) override {}
+    void answersOverdue() override {}
     void linkStateChanged(LinkState) override {}
     void settingsRead(const SettingsAnswer&) override {}
     void settingsWritten() override {}

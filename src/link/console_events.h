@@ -20,6 +20,9 @@ public:
     virtual void packetStored(std::uint32_t firstSample, std::uint32_t samples) = 0;
     // `reason` says why a recording failed; empty otherwise.
     virtual void recordingEnded(RecordingEnd end, const char* reason) = 0;
+    // While a measurement runs, its answer has not come for the answer watchdog's time: told
+    // once, until a measurement is taken again.
+    virtual void answersOverdue() = 0;
     virtual void linkStateChanged(LinkState state) = 0;
     // The instrument's settings registers as read, and a write of them taken.
     virtual void settingsRead(const SettingsAnswer& answer) = 0;

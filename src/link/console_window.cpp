@@ -10,6 +10,18 @@ QString text(std::string_view utf8) {
 }
 } // namespace
 
+QString ConsoleWindow::wording(const StatusText& text) const {
+    switch (text.table) {
+    case StatusText::Table::Messages:
+        return message(text.entry);
+    case StatusText::Table::Hints:
+        return hint(text.entry);
+    case StatusText::Table::None:
+        break;
+    }
+    return text.text;
+}
+
 QString ConsoleWindow::chooseFileToWrite(std::string_view filter, std::string_view defaultName,
                                          std::string_view extension) const {
     return ::chooseFileToWrite(text(filter), text(defaultName), extension,

@@ -40,6 +40,8 @@ public:
     // The texts of the language in use: messages and hints, by their entry.
     virtual const QString& message(std::size_t entry) const = 0;
     virtual const QString& hint(std::size_t entry) const = 0;
+    // A status text in the language in use.
+    QString wording(const StatusText& text) const;
 
     // Status bar panels 0-4: the newest text of each panel for its scope.
     virtual void showStatus(StatusScope scope, int panel, StatusText text) = 0;

@@ -20,7 +20,7 @@ public:
 
     LinkSupervision(Communication& link, ConsoleWindow& window, PortSearch& search);
 
-    // Ticks to Norvane_Connection_Timer1Timer; the main window binds it.
+    // Ticks to Norvane_Connection_Timer1Timer; the console binds it.
     VclTimer Norvane_Connection_Timer1;
     void Norvane_Connection_Timer1Timer();
     // The USB watchdog; the software settings page shows it as its Timer1 and hands its

@@ -170,9 +170,8 @@ void PollingCycle::take(const MeasurementAnswer& answer) {
     if (viewsKept_)
         return;
     answer.applyTo(measurement_);
-    window_.showMeasurementStale(false);
     measurement_.TestTime = currentDateTime();
-    window_.redrawMeasurement();
+    overdueTold_ = false;
     events_->measurementTaken(measurement_);
     window_.showStatus(StatusScope::MeasurePage, 3,
                        StatusText::message(MessageEntry::MeasurementReceived));
@@ -292,7 +291,8 @@ void PollingCycle::ReReadTimerTimer() {
     ++tally_.readsRepeated;
     link_.Communication_data.CRC_Equal_flag = false;
     answerLost_ = true;
-    window_.showMeasurementStale(true);
+    if (!std::exchange(overdueTold_, true))
+        events_->answersOverdue();
     Continuous_Read_Timer.SetEnabled(true);
 }
 

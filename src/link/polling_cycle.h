@@ -45,7 +45,7 @@ public:
     PollingCycle(Communication& link, ConsoleWindow& window, SamplingDataType& measurement,
                  InstrumentSink& instrument, RecordingSink& recording);
 
-    // Their ticks go to the two handlers below; the main window binds them.
+    // Their ticks go to the two handlers below; the console binds them.
     VclTimer Continuous_Read_Timer;
     VclTimer ReReadTimer;
 
@@ -119,6 +119,8 @@ private:
     // The answer watchdog has fired, or damaged bytes came while a measurement was awaited,
     // since the last measurement answer.
     bool answerLost_ = false;
+    // The listeners were told that answers are overdue, and no measurement came since.
+    bool overdueTold_ = false;
     // Measurement answers are not shown until the next start.
     bool viewsKept_ = false;
 };

@@ -86,20 +86,8 @@ void TForm1::sSpeedButton25Click() {
     console.stopRecording();
 }
 
-void TForm1::Comm1ReceiveData() {
-    Cycle.Comm1ReceiveData();
-}
-
-void TForm1::Continuous_Read_TimerTimer() {
-    Cycle.Continuous_Read_TimerTimer();
-}
-
-void TForm1::ReReadTimerTimer() {
-    Cycle.ReReadTimerTimer();
-}
-
 void TForm1::Search_Communication_Port() {
-    Search.Search_Communication_Port();
+    console.openLink();
 }
 
 void TForm1::SetCommPort(std::uint8_t Data) {
@@ -108,10 +96,6 @@ void TForm1::SetCommPort(std::uint8_t Data) {
 
 bool TForm1::probePort(int number) const {
     return Search.probePort(number);
-}
-
-void TForm1::Norvane_Connection_Timer1Timer() {
-    Supervision.Norvane_Connection_Timer1Timer();
 }
 
 void TForm1::Frame_Instrument_OptionssButton1Click() {

@@ -81,9 +81,6 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
 
     Timer_UpdataDisplay.SetEnabled(false);
     Timer_UpdataDisplay.SetInterval(150);
-    Comm1.SetRThreshold(1);
-    if (setup_.substitutePort)
-        Comm1.SetDevicePaths({{setup_.substitutePort->number, setup_.substitutePort->devicePath}});
     connectHandlers();
     clipRibbonPages();
     keepRibbonButtonWidths();
@@ -152,7 +149,7 @@ void TForm1::createStatusBar() {
     }
     ui.sStatusBar1->addWidget(row, 1);
     statusBoard_ = std::make_unique<StatusBoard>(
-        statusPanels, [this](const StatusText& text) { return wordingOf(text); });
+        statusPanels, [this](const StatusText& text) { return wording(text); });
     sProgressBar1 = new QProgressBar(statusPanels[1]);
     sProgressBar1->setObjectName(QStringLiteral("sProgressBar1"));
     // Empty until there is work to show the progress of.
@@ -182,10 +179,7 @@ void TForm1::createFrames() {
 
 void TForm1::connectHandlers() {
     Timer_UpdataDisplay.SetOnTimer([this] { Timer_UpdataDisplayTimer(); });
-    Supervision.Norvane_Connection_Timer1.SetOnTimer([this] { Norvane_Connection_Timer1Timer(); });
-    Cycle.Continuous_Read_Timer.SetOnTimer([this] { Continuous_Read_TimerTimer(); });
-    Cycle.ReReadTimer.SetOnTimer([this] { ReReadTimerTimer(); });
-    Comm1.SetOnReceiveData([this](TComm*) { runReportingErrors([this] { Comm1ReceiveData(); }); });
+    listenToConsole();
     const std::pair<QToolButton*, void (TForm1::*)()> measureButtons[] = {
         {ui.sSpeedButton6, &TForm1::sSpeedButton6Click},
         {ui.sSpeedButton4, &TForm1::sSpeedButton4Click},
@@ -218,6 +212,16 @@ void TForm1::connectHandlers() {
     connect(sCheckBox1, &QCheckBox::clicked, this, &TForm1::sCheckBox1Click);
 }
 
+// The window shows what the console publishes: a live measurement, and its values greyed
+// once its answers are overdue.
+void TForm1::listenToConsole() {
+    connect(&console, &Console::measurementTaken, this, [this] {
+        showMeasurementStale(false);
+        redrawMeasurement();
+    });
+    connect(&console, &Console::answersOverdue, this, [this] { showMeasurementStale(true); });
+}
+
 // The instrument settings page's main buttons, scan button and timers come to the main
 // window's handlers, which hand them back to the page.
 void TForm1::connectInstrumentPage() {
@@ -236,7 +240,7 @@ void TForm1::connectInstrumentPage() {
 void TForm1::FormCreate() {
     LoadLanguage();
     Initialize_Variable();
-    runReportingErrors([this] { Search_Communication_Port(); });
+    Search_Communication_Port();
     Frame_Options->Updata_Options();
     applyThemeAt(*qApp, Frame_Options->ui.sComboBox2->currentIndex());
     runReportingErrors([this] { openCommandLineFile(); });
@@ -263,11 +267,7 @@ void TForm1::Initialize_Variable() {
     DisplayControl.Display_THD_Index = 0;
     ui.sPageControl2->setCurrentIndex(MeasurePage);
     Feed(DisplayControl);
-    CommunicationType& link = Link.Communication_data;
-    link.Error_Count = 0;
     DisplayMode = 0;
-    link.Communication_Pointer = PointerMeasurement;
-    std::fill(std::begin(link.Task_flag), std::begin(link.Task_flag) + 64, false);
     recording.RecordData->Display_Number = 256;
     Frame_Record1->Traces.Record_WAVE_I1_Index = 1;
     Frame_Record1->Traces.Record_WAVE_U1_Index = 1;
@@ -442,9 +442,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormCloseQuery() {
-    if (Link.CommPortType == 1)
-        Link.ReadInstrumentCommand(Link.InstrumentAddress, Register::PauseNotice,
-                                   RegisterCount::OneRegister);
+    console.closeLink();
 }
 
 QString TForm1::statusText(int panel) const {
@@ -453,18 +451,6 @@ QString TForm1::statusText(int panel) const {
 
 void TForm1::showStatus(StatusScope scope, int panel, StatusText text) {
     statusBoard_->show(scope, panel, std::move(text));
-}
-
-QString TForm1::wordingOf(const StatusText& text) const {
-    switch (text.table) {
-    case StatusText::Table::Messages:
-        return dString.at(text.entry);
-    case StatusText::Table::Hints:
-        return hString.at(text.entry);
-    case StatusText::Table::None:
-        break;
-    }
-    return text.text;
 }
 
 const QString& TForm1::message(std::size_t entry) const {
@@ -670,9 +656,7 @@ void TForm1::openRecordFile(const std::string& path) {
 }
 
 void TForm1::LoadLanguage() {
-    const SettingsFile file(setup_.settingsFile);
-    const Language language = resolveLanguage(
-        file.read(Setting::Language), systemLanguageId(QLocale::system().name().toStdString()));
+    const Language language = configuredLanguage(setup_.settingsFile);
     qtTranslations_.use(language);
     const LanguageTexts texts = loadLanguageTexts(setup_.languageFolder, language);
     for (std::size_t entry = 0; entry < LanguageTableSize; ++entry) {

@@ -115,14 +115,9 @@ public:
     void sSpeedButton26Click();
     void sSpeedButton25Click();
 
-    // Receiving answers and the polling cycle
-    void Comm1ReceiveData();
-    void Continuous_Read_TimerTimer();
-    void ReReadTimerTimer();
-
+    // Finds the instrument's port and opens it, at start-up and when the settings change.
     void Search_Communication_Port();
     void SetCommPort(std::uint8_t Data);
-    void Norvane_Connection_Timer1Timer();
     bool probePort(int number) const;
 
     QString statusText(int panel) const;
@@ -206,7 +201,8 @@ public:
     RangeLabels RangeTexts{voltageRangeLabels(), designCurrentRangeLabels()};
 
     // The console without its window, and its parts under the names the window knows them by.
-    Console console{*this, *this, *this, setup_.settingsFile, setup_.substitutePort};
+    Console console{
+        *this, *this, *this, {setup_.settingsFile, setup_.languageFolder, setup_.substitutePort}};
     SamplingDataType& Sampling_Data = console.measurement;
     TComm& Comm1 = console.port;
     Communication& Link = console.link;
@@ -228,8 +224,6 @@ private:
     void clipRibbonPages();
     void keepRibbonButtonWidths();
     void fitRibbonButtonsToCaptions();
-    // An entry of the language in use, or the figures of a text no language changes.
-    QString wordingOf(const StatusText& text) const;
     QString portListText(const PortListEntry& entry) const;
     void wordPortList();
     void inkRibbonIcons();
@@ -239,6 +233,7 @@ private:
     void createStatusBar();
     void createFrames();
     void connectHandlers();
+    void listenToConsole();
     void connectInstrumentPage();
     void FormResize();
     void FormCloseQuery();

@@ -130,8 +130,8 @@ void ScriptedDialogs::chooseNextFileName(const QString& path) {
     fileNames_.push_back(path);
 }
 
-void ScriptedDialogs::chooseNextColor(const QColor& color) {
-    colors_.push_back(color);
+void ScriptedDialogs::chooseNextColor(std::uint32_t argb) {
+    colors_.push_back(argb);
 }
 
 void ScriptedDialogs::chooseNextPdf(const QString& path, bool landscape) {
@@ -167,10 +167,10 @@ QString ScriptedDialogs::takeFileName() {
     return path;
 }
 
-QColor ScriptedDialogs::takeColor() {
+std::optional<std::uint32_t> ScriptedDialogs::takeColor() {
     if (colors_.empty())
-        return {};
-    const QColor color = colors_.front();
+        return std::nullopt;
+    const std::uint32_t argb = colors_.front();
     colors_.pop_front();
-    return color;
+    return argb;
 }

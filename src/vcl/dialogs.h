@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -106,8 +106,9 @@ public:
     void answerNextQuestion(bool yes);
     // Paths for the coming file dialogs, in order; a dialog without one is cancelled.
     void chooseNextFileName(const QString& path);
-    // Colours for the coming colour dialogs, in order; a dialog without one is cancelled.
-    void chooseNextColor(const QColor& color);
+    // Colours (0xAARRGGBB) for the coming colour dialogs, in order; a dialog without one is
+    // cancelled.
+    void chooseNextColor(std::uint32_t argb);
     // PDF files for the coming printer set-up dialogs, in order, with the page's
     // orientation; a dialog without one is cancelled.
     void chooseNextPdf(const QString& path, bool landscape = false);
@@ -118,7 +119,7 @@ public:
     void record(ShownDialog dialog);
     bool takeAnswer();
     QString takeFileName();
-    QColor takeColor();
+    std::optional<std::uint32_t> takeColor();
     struct PdfChoice {
         QString path;
         bool landscape;
@@ -129,7 +130,7 @@ private:
     ScriptedDialogs* outer_;
     std::deque<bool> answers_;
     std::deque<QString> fileNames_;
-    std::deque<QColor> colors_;
+    std::deque<std::uint32_t> colors_;
     std::deque<PdfChoice> pdfs_;
     std::vector<ShownDialog> shown_;
 };

@@ -62,7 +62,8 @@ QString WidgetDialogs::windowTitle() const {
 QColor chooseColor(const QColor& initial, const QString& title) {
     if (ScriptedDialogs* script = ScriptedDialogs::active()) {
         script->record({DialogKind::Color, title, {}, {}});
-        return script->takeColor();
+        const std::optional<std::uint32_t> argb = script->takeColor();
+        return argb ? QColor::fromRgba(*argb) : QColor();
     }
     return QColorDialog::getColor(initial, dialogParent(), title);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include "vcl/dialogs.h"
 
 class QPrinter;

@@ -37,8 +37,8 @@ public:
         buttons[button] = enabled;
     }
     void setExporting(bool) override {}
-    void redrawMeasurement() override { ++measurementRedraws; }
-    void showMeasurementStale(bool isStale) override { stale = isStale; }
+    void redrawMeasurement() override {}
+    void showMeasurementStale(bool) override {}
     void redrawRecord() override {}
     void setRecordScroll(int, int) override {}
 
@@ -46,8 +46,6 @@ public:
     std::map<ConsoleButton, bool> buttons;
     int progress = -1;
     int progressMaximum = -1;
-    int measurementRedraws = 0;
-    bool stale = false;
 
 private:
     std::vector<QString> texts_ = [] {
@@ -56,6 +54,22 @@ private:
             texts.push_back(QStringLiteral("text %1").arg(entry));
         return texts;
     }();
+};
+
+// What the cycle told its listeners: measurements taken and silences.
+class EventRecord final : public ConsoleEvents {
+public:
+    void measurementTaken(const SamplingDataType&) override { ++measurements; }
+    void recordingHeaderTaken() override {}
+    void packetStored(std::uint32_t, std::uint32_t) override {}
+    void recordingEnded(RecordingEnd, const char*) override {}
+    void answersOverdue() override { ++overdue; }
+    void linkStateChanged(LinkState) override {}
+    void settingsRead(const SettingsAnswer&) override {}
+    void settingsWritten() override {}
+
+    int measurements = 0;
+    int overdue = 0;
 };
 
 class NoPortView final : public PortSearchView {
@@ -105,6 +119,9 @@ protected:
     InstrumentRecord instrument;
     RecordingRecord recording;
     PollingCycle cycle{link, window, measurement, instrument, recording};
+    EventRecord events;
+
+    void SetUp() override { cycle.setEvents(events); }
 };
 
 TEST_F(ReceivePathTest, AMeasurementIsShownAndEndsTheAnswerWatchdog) {
@@ -117,21 +134,25 @@ TEST_F(ReceivePathTest, AMeasurementIsShownAndEndsTheAnswerWatchdog) {
     EXPECT_EQ(valueOf(measurement.U_rms), expected);
     EXPECT_EQ(measurement.ZVol[0], 3.5f);
     EXPECT_GE(valueOf(measurement.TestTime), before);
-    EXPECT_EQ(window.measurementRedraws, 1);
+    EXPECT_EQ(events.measurements, 1);
     EXPECT_EQ(window.status[3], "text 14");
     EXPECT_FALSE(cycle.ReReadTimer.Enabled());
     EXPECT_TRUE(cycle.Continuous_Read_Timer.Enabled());
     EXPECT_TRUE(valueOf(link.Communication_data.CRC_Equal_flag));
 }
 
-// The watchdog's tick marks what is shown as no longer live; the next measurement is.
-TEST_F(ReceivePathTest, TheWatchdogMarksTheValuesShownAsNoLongerLive) {
+// The watchdog's ticks tell once that answers are overdue, until a measurement comes: a
+// keep-alive's answer is none.
+TEST_F(ReceivePathTest, TheWatchdogTellsOnceThatAnswersAreOverdue) {
     cycle.ReReadTimerTimer();
-    EXPECT_TRUE(window.stale);
+    cycle.ReReadTimerTimer();
+    EXPECT_EQ(events.overdue, 1);
     cycle.takeFrame(readAnswer(4, 0));
-    EXPECT_TRUE(window.stale) << "a keep-alive's answer is no measurement";
+    cycle.ReReadTimerTimer();
+    EXPECT_EQ(events.overdue, 1) << "a keep-alive's answer is no measurement";
     cycle.takeFrame(readAnswer(MeasurementPayloadBytes, 0x11));
-    EXPECT_FALSE(window.stale);
+    cycle.ReReadTimerTimer();
+    EXPECT_EQ(events.overdue, 2);
 }
 
 TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {
@@ -152,7 +173,7 @@ TEST_F(ReceivePathTest, EachAnswerGoesToWhatOwnsIt) {
     cycle.takeFrame(packetAnswer(6, 0));
     EXPECT_EQ(recording.headers, 1);
     EXPECT_EQ(recording.packetNumbers, std::vector<std::uint32_t>{6});
-    EXPECT_EQ(window.measurementRedraws, 0);
+    EXPECT_EQ(events.measurements, 0);
 }
 
 TEST_F(ReceivePathTest, OnlyTheSettingsAcknowledgementIsReported) {
@@ -195,7 +216,7 @@ TEST_F(ReceivePathTest, TheTallyCountsWhatWasTakenAndWhatWasDropped) {
     EXPECT_EQ(tally.dropped(Damage::StrayBytes), 2u);
     EXPECT_EQ(tally.bytesDropped, badCrc.size() + 7 + 5 + 1);
     EXPECT_EQ(tally.readsRepeated, 1u);
-    EXPECT_EQ(window.measurementRedraws, 1);
+    EXPECT_EQ(events.measurements, 1);
 }
 
 TEST_F(ReceivePathTest, StartAndStopSetTheButtons) {

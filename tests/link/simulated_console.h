@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "link/port_discovery.h"
 #include "link/traced_simulator.h"
 #include "shell/console_fixture.h"
 
@@ -13,8 +12,7 @@ class SimulatedConsoleFixture : public ConsoleFixture {
 protected:
     void connect(SimulatorOptions options = {}, const std::string& moreSettings = {}) {
         instrument = std::make_unique<TracedSimulator>(std::move(options));
-        writeSettings("[Devices]\nCOM7=" + instrument->simulator->consolePath() + "\nCOM7_ID=" +
-                      std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n" + moreSettings);
+        writeSettings(simulatedInstrumentSettings(*instrument->simulator) + moreSettings);
         TForm1& form = start();
         ASSERT_TRUE(form.Comm1.PortOpen());
         ASSERT_TRUE(runUntil([&] { return form.Instrument_SetData.MODEL == 20; }));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/port_discovery.h"
 #include "simulator.h"
 
 // A simulated instrument whose heard requests a test can read, as "read 1 100 1074" or
@@ -46,3 +47,9 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> heard_;
 };
+
+// The settings of a console whose port 7 is the simulated instrument's USB port.
+inline std::string simulatedInstrumentSettings(const Simulator& simulator) {
+    return "[Devices]\nCOM7=" + simulator.consolePath() +
+           "\nCOM7_ID=" + std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n";
+}

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <fstream>
 #include <functional>
@@ -16,6 +13,7 @@
 #include "base/ini_store.h"
 #include "base/language.h"
 #include "base/temporary_folder.h"
+#include "console/event_loop.h"
 #include "shell/main_window.h"
 #include "vcl/dialogs.h"
 
@@ -47,25 +45,6 @@ protected:
     // The texts of a shipped language file, to compare captions and messages with.
     static LanguageTexts shippedTexts(Language language) {
         return loadLanguageTexts(VOLTRANE_LANGUAGE_SOURCE_FOLDER, language);
-    }
-
-    // Runs the event loop for `milliseconds` without busy waiting.
-    static void runFor(int milliseconds) {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    // Runs the event loop until `condition` holds or `milliseconds` have passed.
-    static bool runUntil(const std::function<bool()>& condition, int milliseconds = 3000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!condition()) {
-            if (waited.elapsed() > milliseconds)
-                return false;
-            runFor(10);
-        }
-        return true;
     }
 
     // The pages a user is on when using their buttons: status texts show on their own page.

@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, EveryRibbonButtonHasAnIconAndANameForScreenReaders) {
 
 TEST_F(MainWindowTest, AColourPickedOnTheSettingsPageIsSavedAsItsValue) {
     TForm1& form = start();
-    dialogs.chooseNextColor(QColor(0x12, 0x34, 0x56));
+    dialogs.chooseNextColor(QColor(0x12, 0x34, 0x56).rgba());
     form.Frame_Options->ui.sColorSelect3->click();
     EXPECT_EQ(form.Frame_Options->ui.sColorSelect3->ColorValue(), 0x563412);
     form.Frame_Options->ui.sButton2->click();

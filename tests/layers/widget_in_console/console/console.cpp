@@ -2,5 +2,5 @@
 
 #include <QtWidgets/QLabel>
 
-#include "vcl/dialogs.h"
+#include "vcl/paint_box.h"
 #include "display/qt_canvas.h"

@@ -1,0 +1,1 @@
+#include "vcl/paint_box.h"

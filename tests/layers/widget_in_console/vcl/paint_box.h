@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QWidget>
+
+class PaintBox : public QWidget {};
