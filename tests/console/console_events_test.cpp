@@ -3,11 +3,15 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/packed_value.h"
 #include "console/console.h"
+#include "console/event_log.h"
 #include "files/measurement_file.h"
 #include "instrument/frame_instrument_options.h"
 #include "link/simulated_console.h"
@@ -18,58 +22,43 @@ using testing::ElementsAre;
 
 class ConsoleEventsTest : public SimulatedConsoleFixture {
 protected:
-    void listen() {
-        Console& published = console->console;
-        QObject::connect(&published, &Console::measurementTaken,
-                         [this](const SamplingDataType& m, const QDateTime& arrived) {
-                             heard.push_back("measurement");
-                             volts = valueOf(m.U_rms);
-                             arrival = arrived;
-                         });
-        QObject::connect(&published, &Console::recordingHeaderTaken,
-                         [this] { heard.push_back("header"); });
-        QObject::connect(
-            &published, &Console::packetStored, [this](std::uint32_t first, std::uint32_t samples) {
-                heard.push_back("packet " + std::to_string(first) + "+" + std::to_string(samples));
-            });
-        QObject::connect(
-            &published, &Console::settingsRead, [this](const Instrument_SetDataType& settings) {
-                heard.push_back("settings read, model " + std::to_string(int(settings.MODEL)));
-            });
-        QObject::connect(&published, &Console::settingsWritten,
-                         [this] { heard.push_back("settings written"); });
-        QObject::connect(&published, &Console::recordingEnded,
-                         [this](RecordingEnd end, const QString& reason) {
-                             heard.push_back(std::string("ended ") + endName(end) +
-                                             (reason.isEmpty() ? "" : ": ") + reason.toStdString());
-                         });
-    }
-    static const char* endName(RecordingEnd end) {
-        switch (end) {
-        case RecordingEnd::Complete:
-            return "complete";
-        case RecordingEnd::Stopped:
-            return "stopped";
-        case RecordingEnd::Failed:
-            return "failed";
-        }
-        return "?";
+    // Listens to the console of the window, from now on.
+    std::vector<std::string>& listen() {
+        log = std::make_unique<EventLog>(console->console);
+        return log->heard;
     }
 
-    std::vector<std::string> heard;
-    float volts = 0;
-    QDateTime arrival;
+    // Two measurements, the second one's answer lost once, and a recording of 5 s.
+    static std::vector<std::string> session(Console& console, Simulator& simulator) {
+        EventLog session(console);
+        const auto measurements = [&] {
+            return std::count_if(session.heard.begin(), session.heard.end(),
+                                 [](const std::string& e) { return e.starts_with("measurement"); });
+        };
+        console.measureOnce();
+        EXPECT_TRUE(runUntil([&] { return measurements() == 1; }));
+        simulator.setFault(FaultKind::Drop, {0, 1});
+        console.measureOnce();
+        EXPECT_TRUE(runUntil([&] { return measurements() == 2; }, 5000));
+        console.startRecording({0, 0, 0, 0});
+        EXPECT_TRUE(runUntil([&] { return session.ended(); }, 5000));
+        return session.heard;
+    }
+
+    std::unique_ptr<EventLog> log;
 };
 
 // A live measurement is published with the time it arrived; a file opened is none.
 TEST_F(ConsoleEventsTest, AMeasurementIsPublishedLiveAndAFileOpenedIsNot) {
     connect();
-    listen();
+    std::vector<std::string>& heard = listen();
+    QDateTime arrival;
+    QObject::connect(&console->console, &Console::measurementTaken,
+                     [&](const SamplingDataType&, const QDateTime& arrived) { arrival = arrived; });
     const QDateTime before = QDateTime::currentDateTime();
     console->console.measureOnce();
     ASSERT_TRUE(runUntil([&] { return !heard.empty(); }));
-    EXPECT_THAT(heard, ElementsAre("measurement"));
-    EXPECT_NEAR(volts, 220, 0.5);
+    EXPECT_THAT(heard, ElementsAre("measurement 220 V"));
     EXPECT_GE(arrival, before);
     EXPECT_LE(arrival, QDateTime::currentDateTime());
 
@@ -83,7 +72,7 @@ TEST_F(ConsoleEventsTest, AMeasurementIsPublishedLiveAndAFileOpenedIsNot) {
 // The instrument page's read and save are published with the settings the instrument holds.
 TEST_F(ConsoleEventsTest, TheSettingsReadAndWrittenArePublished) {
     connect();
-    listen();
+    std::vector<std::string>& heard = listen();
     console->Frame_Instrument_Options->sButton1Click();
     ASSERT_TRUE(runUntil([&] { return !heard.empty(); }));
     console->Frame_Instrument_Options->sButton2Click();
@@ -96,10 +85,9 @@ TEST_F(ConsoleEventsTest, ARecordingIsPublishedPacketByPacketToItsEnd) {
     SimulatorOptions options;
     options.timeScale = 10;
     connect(options);
-    listen();
+    std::vector<std::string>& heard = listen();
     console->console.startRecording({0, 0, 0, 0}); // 800 per second, 5 s: 4096 samples
-    ASSERT_TRUE(
-        runUntil([&] { return !heard.empty() && heard.back().starts_with("ended"); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return log->ended(); }, 5000));
     EXPECT_THAT(heard, ElementsAre("header", "packet 0+1024", "packet 1024+1024",
                                    "packet 2048+1024", "packet 3072+1024", "ended complete"));
 }
@@ -108,7 +96,7 @@ TEST_F(ConsoleEventsTest, ARecordingStoppedOrFailedSaysSo) {
     SimulatorOptions options;
     options.timeScale = 10;
     connect(options);
-    listen();
+    std::vector<std::string>& heard = listen();
     console->console.startRecording({0, 0, 1, 5}); // 1600 per second, 240 s
     ASSERT_TRUE(runUntil([&] { return heard.size() >= 2; }));
     console->console.stopRecording();
@@ -121,6 +109,26 @@ TEST_F(ConsoleEventsTest, ARecordingStoppedOrFailedSaysSo) {
     ASSERT_TRUE(runUntil([&] { return heard.back().starts_with("ended"); }));
     EXPECT_THAT(heard.back(), testing::StartsWith("ended failed: "));
     EXPECT_EQ(console->recording.Record_RUN, 0);
+}
+
+// The window only listens: a console without one, on the same simulated instrument, hears
+// the same session as the window's console, in the same order.
+TEST_F(ConsoleEventsTest, TheWindowOnlyListens) {
+    SimulatorOptions options;
+    options.timeScale = 10;
+    connect(options);
+    const std::vector<std::string> withWindow = session(console->console, *instrument->simulator);
+    console.reset();
+
+    Console bare({settingsPath(), VOLTRANE_LANGUAGE_SOURCE_FOLDER, std::nullopt});
+    bool settingsRead = false;
+    QObject::connect(&bare, &Console::settingsRead, [&] { settingsRead = true; });
+    bare.openLink();
+    ASSERT_TRUE(runUntil([&] { return settingsRead; }));
+    EXPECT_EQ(session(bare, *instrument->simulator), withWindow);
+    EXPECT_THAT(withWindow, ElementsAre("measurement 220 V", "answers overdue", "measurement 220 V",
+                                        "header", "packet 0+1024", "packet 1024+1024",
+                                        "packet 2048+1024", "packet 3072+1024", "ended complete"));
 }
 
 } // namespace
