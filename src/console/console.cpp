@@ -51,6 +51,7 @@ void Console::bindParts(const ConsoleFiles& files) {
     cycle.ReReadTimer.SetOnTimer([this] { cycle.ReReadTimerTimer(); });
     supervision.Norvane_Connection_Timer1.SetOnTimer(
         [this] { supervision.Norvane_Connection_Timer1Timer(); });
+    supervision.UsbWatchdog.SetOnTimer([this] { supervision.watchdogTick(); });
     CommunicationType& state = link.Communication_data;
     state.Error_Count = 0;
     state.Communication_Pointer = PointerMeasurement;

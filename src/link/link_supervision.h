@@ -23,8 +23,8 @@ public:
     // Ticks to Norvane_Connection_Timer1Timer; the console binds it.
     VclTimer Norvane_Connection_Timer1;
     void Norvane_Connection_Timer1Timer();
-    // The USB watchdog; the software settings page shows it as its Timer1 and hands its
-    // ticks to watchdogTick.
+    // The USB watchdog, ticking to watchdogTick (the console binds it); the software settings
+    // page shows it as its Timer1.
     VclTimer UsbWatchdog;
     // Counts the ticks since the instrument was last heard: a keep-alive read after 5 of
     // them, and after 7 the port is closed and opened again if its device is there, which

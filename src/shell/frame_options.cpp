@@ -36,7 +36,6 @@ std::int64_t decimalValue(const QString& text) {
 TFrame_Options::TFrame_Options(TForm1& form, QWidget* parent)
     : QWidget(parent), Timer1(form.Supervision.UsbWatchdog), form_(form) {
     ui.setupUi(this);
-    Timer1.SetOnTimer([this] { Timer1Timer(); });
     connect(ui.sButton1, &QPushButton::clicked, this,
             reportingErrors(this, &TFrame_Options::sButton1Click));
     connect(ui.sButton2, &QPushButton::clicked, this,
@@ -187,6 +186,3 @@ void TFrame_Options::setAddressColor(bool valid) {
     ui.sEdit1->setPalette(palette);
 }
 
-void TFrame_Options::Timer1Timer() {
-    form_.Supervision.watchdogTick();
-}

@@ -26,7 +26,6 @@ public:
     void sComboBox1Click();
     void sComboBox2Change();
     void sComboBox4Change();
-    void Timer1Timer();
 
     void fillThemeList(const QStringList& names);
 

@@ -59,6 +59,8 @@ TEST_F(ConsoleEventsTest, AMeasurementIsPublishedLiveAndAFileOpenedIsNot) {
     console->console.measureOnce();
     ASSERT_TRUE(runUntil([&] { return !heard.empty(); }));
     EXPECT_THAT(heard, ElementsAre("measurement 220 V"));
+    EXPECT_TRUE(runUntil([&] { return console->statusText(2).startsWith("Test Time: "); }))
+        << "the window shows it";
     EXPECT_GE(arrival, before);
     EXPECT_LE(arrival, QDateTime::currentDateTime());
 
