@@ -63,8 +63,8 @@ void Console::openLink() {
 }
 
 void Console::closeLink() {
-    if (link.CommPortType == 1)
-        link.ReadInstrumentCommand(link.InstrumentAddress, Register::PauseNotice,
+    if (link.onUsb())
+        link.ReadInstrumentCommand(link.instrumentAddress(), Register::PauseNotice,
                                    RegisterCount::OneRegister);
 }
 

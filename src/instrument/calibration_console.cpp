@@ -91,11 +91,11 @@ void TForm2::openPort() {
 }
 
 void TForm2::writeFloat(std::uint16_t reg, float value) {
-    link_.WriteInstrumentBlockByte(link_.InstrumentAddress, reg, floatRegisters(value));
+    link_.WriteInstrumentBlockByte(link_.instrumentAddress(), reg, floatRegisters(value));
 }
 
 void TForm2::writeWord(std::uint16_t reg, std::uint16_t value) {
-    link_.WriteInstrumentBlockByte(link_.InstrumentAddress, reg, wordRegister(value));
+    link_.WriteInstrumentBlockByte(link_.instrumentAddress(), reg, wordRegister(value));
 }
 
 // The reference values are read before the port opens, so a text that is no number sends
@@ -149,7 +149,7 @@ void TForm2::Button8Click() {
 }
 
 void TForm2::Button9Click() {
-    if (link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::AngleCalibration,
+    if (link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::AngleCalibration,
                                     RegisterCount::FloatValue) == 0)
         showInformation(SynchronisationFailed);
 }

@@ -114,7 +114,7 @@ void TFrame_Instrument_Options::showLanguage() {
 }
 
 void TFrame_Instrument_Options::sButton1Click() {
-    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
+    link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::Settings,
                                 RegisterCount::SettingsRead);
     window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::ReadingSettings));
 }
@@ -127,7 +127,7 @@ void TFrame_Instrument_Options::sButton2Click() {
     showSyncState(MessageEntry::SavingSettings);
     window_.showStatus(StatusScope::InstrumentPage, 0,
                        StatusText::message(MessageEntry::SendingSettings));
-    link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::Settings,
+    link_.WriteInstrumentBlockByte(link_.instrumentAddress(), Register::Settings,
                                    writeImage(settings_));
 }
 
@@ -150,11 +150,11 @@ void TFrame_Instrument_Options::sButton3Click() {
 
 void TFrame_Instrument_Options::sButton4Click() {
     const std::uint8_t speed[2] = {std::uint8_t(ui.sComboBox6->currentIndex()), 0};
-    link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::ResponseSpeed, speed);
+    link_.WriteInstrumentBlockByte(link_.instrumentAddress(), Register::ResponseSpeed, speed);
 }
 
 void TFrame_Instrument_Options::sButton5Click() {
-    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::ResponseSpeed,
+    link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::ResponseSpeed,
                                 RegisterCount::OneRegister);
 }
 
@@ -271,7 +271,7 @@ void TFrame_Instrument_Options::takeOneRegister(const OneRegisterAnswer& answer)
                             QString::number(answer.data[0]));
         Timer1.SetEnabled(false);
     }
-    if (answer.slave == link_.InstrumentAddress)
+    if (answer.slave == link_.instrumentAddress())
         ui.sComboBox6->setCurrentIndex(answer.data[0]);
 }
 

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "link/awaited_answers.h"
 #include "link/communication_data.h"
-#include "link/port_discovery.h"
 #include "link/register_map.h"
 #include "link/request_frames.h"
 
@@ -36,21 +33,33 @@ public:
     AwaitedAnswers& awaitedAnswers() { return awaited_; }
     const AwaitedAnswers& awaitedAnswers() const { return awaited_; }
 
+    // The instrument's slave address, which every request goes to.
+    std::uint8_t instrumentAddress() const { return InstrumentAddress; }
+    void setInstrumentAddress(std::uint8_t address) { InstrumentAddress = address; }
+
+    // What stands behind the port: 1 the instrument's own USB port, 0 another link, 2 no
+    // port found.
+    std::uint8_t portType() const { return CommPortType; }
+    void setPortType(std::uint8_t type) { CommPortType = type; }
+    bool onUsb() const { return CommPortType == 1; }
+
+    // The USB watchdog counts its ticks afresh from here: the instrument was heard, or a
+    // recording or a port search began. The watchdog compares the count of these restarts
+    // with the one it saw at its last tick.
+    void restartUsbWatch() { ++usbWatchRestarts_; }
+    std::uint64_t usbWatchRestarts() const { return usbWatchRestarts_; }
+
     TComm& Comm1;
-    SendBuffer SentBuff{};
+    // The state of the polling cycle that the recording and the supervision also set: the
+    // pending tasks, the pointer, the busy flag and the last check.
     CommunicationType Communication_data{};
-    std::uint8_t InstrumentAddress = 1;
-    std::uint8_t CommPortNumber = 0;
-    std::uint8_t CommNumber = 0;
-    std::array<std::uint8_t, MaxRecognisedPorts> CommNB{};
-    std::uint8_t CommPortType = 0;
-    std::uint8_t CommOpenEN = 0;
-    std::int32_t UsbConnCounter = 0;
-    std::int32_t UsbResetcount = 0;
-    std::string InstrumentPID{DefaultInstrumentPID};
 
 private:
     std::int32_t send(std::size_t length);
 
+    SendBuffer SentBuff{};
+    std::uint8_t InstrumentAddress = 1;
+    std::uint8_t CommPortType = 0;
+    std::uint64_t usbWatchRestarts_ = 0;
     AwaitedAnswers awaited_;
 };

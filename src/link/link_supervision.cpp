@@ -22,31 +22,27 @@ LinkSupervision::LinkSupervision(Communication& link, ConsoleWindow& window, Por
     UsbWatchdog.SetInterval(WatchdogInterval);
 }
 
-bool LinkSupervision::onUsb() const {
-    return link_.CommPortType == 1;
-}
-
 void LinkSupervision::Norvane_Connection_Timer1Timer() {
-    if (onUsb())
+    if (link_.onUsb())
         link_.Communication_data.Task_flag[TaskKeepAlive] = true;
 }
 
 void LinkSupervision::pause() {
-    if (pauseDepth_++ > 0 || !onUsb())
+    if (pauseDepth_++ > 0 || !link_.onUsb())
         return;
     Norvane_Connection_Timer1.SetEnabled(false);
     watchdogWasEnabled_ = UsbWatchdog.Enabled();
     UsbWatchdog.SetEnabled(false);
-    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::PauseNotice,
+    link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::PauseNotice,
                                 RegisterCount::OneRegister);
 }
 
 void LinkSupervision::resume() {
-    if (pauseDepth_ == 0 || --pauseDepth_ > 0 || !onUsb())
+    if (pauseDepth_ == 0 || --pauseDepth_ > 0 || !link_.onUsb())
         return;
     Norvane_Connection_Timer1.SetEnabled(true);
     UsbWatchdog.SetEnabled(watchdogWasEnabled_);
-    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
+    link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::KeepAlive,
                                 RegisterCount::KeepAliveAfterFile);
 }
 
@@ -55,29 +51,33 @@ void LinkSupervision::recordingRequested() {
 }
 
 void LinkSupervision::recordingStarted() {
-    if (onUsb())
+    if (link_.onUsb())
         Norvane_Connection_Timer1.SetEnabled(false);
 }
 
 void LinkSupervision::recordingEnded() {
-    if (!onUsb())
+    if (!link_.onUsb())
         return;
     UsbWatchdog.SetInterval(WatchdogInterval);
     Norvane_Connection_Timer1.SetEnabled(true);
 }
 
 void LinkSupervision::watchdogTick() {
-    ++link_.UsbConnCounter;
-    ++link_.UsbResetcount;
-    if (!onUsb())
+    if (const std::uint64_t restarts = link_.usbWatchRestarts(); restarts != restartsSeen_) {
+        restartsSeen_ = restarts;
+        UsbConnCounter = UsbResetcount = 0;
+    }
+    ++UsbConnCounter;
+    ++UsbResetcount;
+    if (!link_.onUsb())
         return;
-    if (link_.UsbConnCounter > KeepAliveAfterTicks) {
-        link_.UsbConnCounter = 0;
-        link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
+    if (UsbConnCounter > KeepAliveAfterTicks) {
+        UsbConnCounter = 0;
+        link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::KeepAlive,
                                     RegisterCount::KeepAlive);
     }
-    if (link_.UsbResetcount > ReopenAfterTicks || deviceAwaited_) {
-        link_.UsbResetcount = 0;
+    if (UsbResetcount > ReopenAfterTicks || deviceAwaited_) {
+        link_.restartUsbWatch();
         reopenUsbPort();
     }
 }
@@ -85,7 +85,7 @@ void LinkSupervision::watchdogTick() {
 void LinkSupervision::reopenUsbPort() {
     TComm& port = link_.Comm1;
     port.SetPortOpen(false);
-    const bool reopened = search_.probePort(link_.CommPortNumber) && [&port] {
+    const bool reopened = search_.probePort(search_.portNumber()) && [&port] {
         try {
             port.SetPortOpen(true);
             return true;
@@ -103,7 +103,7 @@ void LinkSupervision::reopenUsbPort() {
     window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::UsbLinkRestored));
     if (wasAwaited)
         events_->linkStateChanged(LinkState::Back);
-    link_.UsbConnCounter = 0;
-    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
+    UsbConnCounter = 0;
+    link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::KeepAlive,
                                 RegisterCount::KeepAlive);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "link/console_events.h"
 #include "vcl/vcl_timer.h"
 
@@ -67,7 +69,6 @@ public:
     void setEvents(ConsoleEvents& events) { events_ = &events; }
 
 private:
-    bool onUsb() const;
     void reopenUsbPort();
 
     Communication& link_;
@@ -77,4 +78,10 @@ private:
     bool deviceAwaited_ = false;
     ConsoleEvents* events_ = &ConsoleEvents::none();
     int pauseDepth_ = 0;
+    // The watchdog's ticks since the instrument was last heard: toward the next keep-alive
+    // read, and toward reopening the port. Both start afresh when the link's count of
+    // restarts moved since the last tick.
+    std::int32_t UsbConnCounter = 0;
+    std::int32_t UsbResetcount = 0;
+    std::uint64_t restartsSeen_ = 0;
 };

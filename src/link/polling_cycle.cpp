@@ -62,8 +62,8 @@ PollingCycle::PollingCycle(Communication& link, ConsoleWindow& window,
 // still arriving waits for the next event, or for the line to go quiet. At a low baud rate
 // the bytes are gathered for a while first, with the window going on meanwhile.
 void PollingCycle::Comm1ReceiveData() {
-    if (link_.CommPortType == 1)
-        link_.UsbConnCounter = link_.UsbResetcount = 0;
+    if (link_.onUsb())
+        link_.restartUsbWatch();
     if (GatherTimer.Enabled())
         return;
     if (const unsigned long wait = receiveWaitMs(link_.Comm1.BaudRate()); wait > 0) {
@@ -98,7 +98,7 @@ std::vector<std::size_t> PollingCycle::awaitedLengths() const {
 }
 
 void PollingCycle::frame(std::span<const std::uint8_t> bytes, bool lineQuiet) {
-    framer_.setAddresses({link_.InstrumentAddress, BroadcastAddress});
+    framer_.setAddresses({link_.instrumentAddress(), BroadcastAddress});
     framer_.expect(awaitedLengths());
     auto pieces = framer_.add(bytes);
     const auto settled = framer_.settle(lineQuiet);
@@ -136,7 +136,7 @@ void PollingCycle::discardInput() {
 }
 
 void PollingCycle::dropDamaged(std::span<const std::uint8_t> stretch) {
-    framer_.setAddresses({link_.InstrumentAddress, BroadcastAddress});
+    framer_.setAddresses({link_.instrumentAddress(), BroadcastAddress});
     const Damage damage = framer_.damageOf(stretch);
     ++tally_.stretchesDropped[static_cast<std::size_t>(damage)];
     tally_.bytesDropped += stretch.size();
@@ -220,7 +220,7 @@ void PollingCycle::Continuous_Read_TimerTimer() {
     CommunicationType& cycle = link_.Communication_data;
     Continuous_Read_Timer.SetEnabled(false);
     cycle.commBusy = true;
-    const std::uint8_t address = link_.InstrumentAddress;
+    const std::uint8_t address = link_.instrumentAddress();
     // The watchdog's repeat is not called off by another answer (a keep-alive's) taken
     // between its tick and this one.
     if (!cycle.CRC_Equal_flag || std::exchange(answerLost_, false)) {
@@ -233,7 +233,7 @@ void PollingCycle::Continuous_Read_TimerTimer() {
     }
     if (cycle.Task_flag[TaskKeepAlive]) {
         cycle.Task_flag[TaskKeepAlive] = false;
-        if (link_.CommPortType == 1)
+        if (link_.onUsb())
             link_.ReadInstrumentCommand(address, Register::KeepAlive, RegisterCount::KeepAlive);
         CommandPauseTimer.SetEnabled(true);
         return;
@@ -244,7 +244,7 @@ void PollingCycle::Continuous_Read_TimerTimer() {
 // The measurement's read (or the end of a single one) once the commands are sent.
 void PollingCycle::readMeasurementIfAsked() {
     CommunicationType& cycle = link_.Communication_data;
-    const std::uint8_t address = link_.InstrumentAddress;
+    const std::uint8_t address = link_.instrumentAddress();
     if (!cycle.Task_flag[TaskMeasurement])
         return;
     if (cycle.Comm_Mode == 1) {
@@ -276,7 +276,7 @@ void PollingCycle::sendQueuedCommands() {
         if (!cycle.Task_flag[task.flag])
             continue;
         const std::uint8_t value[2] = {std::uint8_t(task.command), 0};
-        link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::IntegrationDeferred,
+        link_.WriteInstrumentBlockByte(link_.instrumentAddress(), Register::IntegrationDeferred,
                                        value);
         cycle.commBusy = false;
         cycle.Communication_Pointer = task.pointer;
@@ -300,7 +300,7 @@ void PollingCycle::startMeasurement(std::uint8_t mode) {
     viewsKept_ = false;
     CommunicationType& cycle = link_.Communication_data;
     cycle.Task_flag[TaskMeasurement] = true;
-    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Measurement,
+    link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::Measurement,
                                 RegisterCount::Measurement);
     window_.setProgress(0);
     cycle.commBusy = false;
@@ -310,7 +310,7 @@ void PollingCycle::startMeasurement(std::uint8_t mode) {
     setMeasurementStartEnabled(false);
     window_.setButtonEnabled(ConsoleButton::StopMeasurement, true);
     ReReadTimer.SetEnabled(true);
-    link_.UsbConnCounter = link_.UsbResetcount = 0;
+    link_.restartUsbWatch();
 }
 
 void PollingCycle::stopMeasurement() {
@@ -329,7 +329,8 @@ void PollingCycle::sendIntegrationCommand(IntegrationCommand command, TaskFlag p
         return;
     }
     const std::uint8_t value[2] = {std::uint8_t(command), 0};
-    link_.WriteInstrumentBlockByte(link_.InstrumentAddress, Register::IntegrationImmediate, value);
+    link_.WriteInstrumentBlockByte(link_.instrumentAddress(), Register::IntegrationImmediate,
+                                   value);
     cycle.commBusy = false;
     cycle.Communication_Pointer = pointer;
 }

@@ -56,7 +56,8 @@ void PortSearch::selectPort(int number, bool usb) {
     TComm& port = link_.Comm1;
     port.SetPortOpen(false);
     SetCommPort(std::uint8_t(number));
-    link_.CommPortType = usb ? 1 : 0;
+    CommPortNumber = std::uint8_t(number);
+    link_.setPortType(usb ? 1 : 0);
     if (!port.PortOpen())
         runReportingErrors([&port] { port.SetPortOpen(true); });
     window_.setButtonEnabled(ConsoleButton::SingleMeasurement, true);
@@ -66,8 +67,8 @@ void PortSearch::selectPort(int number, bool usb) {
 void PortSearch::Search_Communication_Port() {
     QElapsedTimer searchTime;
     searchTime.start();
-    link_.UsbResetcount = 0;
-    link_.CommOpenEN = 0;
+    link_.restartUsbWatch();
+    CommOpenEN = 0;
     window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::SearchingPorts));
     readDevices();
     readPortSettings();
@@ -86,7 +87,7 @@ void PortSearch::Search_Communication_Port() {
         window_.setButtonEnabled(ConsoleButton::SingleMeasurement, false);
         window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::PortNotFound));
     }
-    link_.CommOpenEN = 1;
+    CommOpenEN = 1;
     qCDebug(lcLink) << "port search took" << searchTime.elapsed() << "ms";
 }
 
@@ -118,12 +119,12 @@ void PortSearch::readPortSettings() {
     if (Setting::BaudIndex.holds(baudIndex))
         link_.Comm1.SetBaudRate(BaudRates[std::size_t(baudIndex)]);
     const int port = file.read(Setting::Port);
-    link_.CommPortNumber = Setting::Port.holds(port) ? std::uint8_t(port) : 0;
+    CommPortNumber = Setting::Port.holds(port) ? std::uint8_t(port) : 0;
     if (substitute_)
-        link_.CommPortNumber = std::uint8_t(substitute_->number);
+        CommPortNumber = std::uint8_t(substitute_->number);
     const int address = file.read(Setting::Address);
-    link_.InstrumentAddress =
-        std::uint8_t(Setting::Address.holds(address) ? address : Setting::Address.fallback);
+    link_.setInstrumentAddress(
+        std::uint8_t(Setting::Address.holds(address) ? address : Setting::Address.fallback));
     view_.showLinkSettings(baudIndex, QString::fromStdString(file.read(Setting::AddressText)));
 }
 
@@ -145,29 +146,27 @@ void PortSearch::recognisePorts() {
         else if (found != identityOfDevice.end())
             identities[number] = found->second;
     }
-    link_.CommNB.fill(0);
+    CommNB.fill(0);
     std::size_t recognised = 0;
     for (const auto& [number, identity] : identities)
-        if (recognised < MaxRecognisedPorts && isInstrumentIdentity(identity, link_.InstrumentPID))
-            link_.CommNB[recognised++] = std::uint8_t(number);
+        if (recognised < MaxRecognisedPorts && isInstrumentIdentity(identity, InstrumentPID))
+            CommNB[recognised++] = std::uint8_t(number);
 }
 
 bool PortSearch::listPorts() {
     std::vector<PortListEntry> entries;
     int selected = -1;
-    link_.CommNumber = 0;
-    link_.CommPortType = 2;
-    const auto marked = std::span(link_.CommNB).first(MarkedRecognisedPorts);
+    link_.setPortType(2);
+    const auto marked = std::span(CommNB).first(MarkedRecognisedPorts);
     for (int number = 1; number <= HighestPortNumber; ++number) {
         if (!probePort(number))
             continue;
         const bool usb = std::find(marked.begin(), marked.end(), number) != marked.end();
-        if (usb && number == link_.CommPortNumber)
-            link_.CommPortType = 1;
+        if (usb && number == CommPortNumber)
+            link_.setPortType(1);
         entries.push_back(
             {number, usb, QString::fromStdString(devicePathForPort(number, devicePaths_))});
-        ++link_.CommNumber;
-        if (number == link_.CommPortNumber)
+        if (number == CommPortNumber)
             selected = int(entries.size()) - 1;
     }
     view_.showPortList(entries, selected);
@@ -175,7 +174,7 @@ bool PortSearch::listPorts() {
 }
 
 void PortSearch::connectPort() {
-    SetCommPort(link_.CommPortNumber);
+    SetCommPort(CommPortNumber);
     TComm& port = link_.Comm1;
     if (!port.PortOpen())
         port.SetPortOpen(true);
@@ -186,14 +185,14 @@ void PortSearch::connectPort() {
          {ConsoleButton::ContinuousMeasurement, ConsoleButton::SingleMeasurement,
           ConsoleButton::StartRecording, ConsoleButton::StopRecording})
         window_.setButtonEnabled(button, true);
-    const bool usb = link_.CommPortType == 1;
+    const bool usb = link_.onUsb();
     if (usb) {
-        link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::KeepAlive,
+        link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::KeepAlive,
                                     RegisterCount::KeepAlive);
         QThread::msleep(KeepAlivePauseMs);
     }
     view_.showRecordingRates(usb);
-    link_.ReadInstrumentCommand(link_.InstrumentAddress, Register::Settings,
+    link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::Settings,
                                 RegisterCount::SettingsRead);
     window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::ReadingSettings));
     events_->linkStateChanged(LinkState::Found);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +57,12 @@ public:
     // Who hears that the instrument's port was found and opened.
     void setEvents(ConsoleEvents& events) { events_ = &events; }
 
+    // The port the settings name, or the one chosen on the settings page since: the port
+    // the link opens and the USB watchdog reopens.
+    std::uint8_t portNumber() const { return CommPortNumber; }
+    // False while a search runs and the port list is being filled.
+    bool searchDone() const { return CommOpenEN == 1; }
+
 private:
     void readDevices();
     void readPortSettings();
@@ -72,4 +80,9 @@ private:
     PortDevicePaths devicePaths_;               // [Devices] COMn, and the substitute port
     std::map<int, std::string> portIdentities_; // plug-and-play identities by port number
     ConsoleEvents* events_ = &ConsoleEvents::none();
+    std::uint8_t CommPortNumber = 0;
+    std::uint8_t CommOpenEN = 0;
+    // The instrument's USB ports among the ports found, by number; 0 past the last.
+    std::array<std::uint8_t, MaxRecognisedPorts> CommNB{};
+    std::string InstrumentPID{DefaultInstrumentPID};
 };

@@ -61,7 +61,7 @@ void Recording::start(const Choice& choice) {
         packetWaitMs(plan.samplingRate, baudRateValue(link_.Comm1.BaudRate())));
     awaitNextPacket();
     link_.ReadInstrumentRecdorCommand(
-        link_.InstrumentAddress, Register::Recording, plan.pointsPerCycle, plan.samples,
+        link_.instrumentAddress(), Register::Recording, plan.pointsPerCycle, plan.samples,
         std::uint8_t(choice.voltageRange), std::uint8_t(choice.currentRange));
     // Until the first packet the record claims the whole length asked for.
     RecordData->Total_Record_quantity = plan.samples;
@@ -70,7 +70,7 @@ void Recording::start(const Choice& choice) {
     RecordData->I_RANGE = std::uint8_t(choice.currentRange);
     window_.setProgress(0);
     link_.Communication_data.commBusy = false;
-    link_.UsbConnCounter = link_.UsbResetcount = 0;
+    link_.restartUsbWatch();
     supervision_.recordingRequested();
     std::fill_n(RecordData->U1_Sampling, ClearedSamples, 0);
     std::fill_n(RecordData->I1_Sampling, ClearedSamples, 0);
@@ -86,7 +86,7 @@ void Recording::stop() {
 void Recording::halt() {
     Record_RUN = 0;
     PacketWatchdog.SetEnabled(false);
-    link_.ReadInstrumentRecdorCommand(link_.InstrumentAddress, Register::Recording, 0, 0, 0, 0);
+    link_.ReadInstrumentRecdorCommand(link_.instrumentAddress(), Register::Recording, 0, 0, 0, 0);
     supervision_.recordingEnded();
     window_.setButtonEnabled(ConsoleButton::StartRecording, true);
 }
@@ -138,7 +138,7 @@ void Recording::takePacket(const RecordInstrumentDataType& packet) {
     events_->packetStored(firstSample, i_shift - firstSample);
     window_.setProgressMaximum(int(Record_Length) - 1);
     window_.setProgress(int(i_shift));
-    link_.UsbConnCounter = link_.UsbResetcount = 0;
+    link_.restartUsbWatch();
     window_.showStatus(
         StatusScope::RecordPage, 3,
         StatusText::figures(QStringLiteral("Total Sampling Points: %1").arg(i_shift)));

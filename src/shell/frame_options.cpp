@@ -97,9 +97,8 @@ void TFrame_Options::Updata_Options() {
 
 // Switches the serial component to the port of the selected list entry and opens it.
 void TFrame_Options::applySelectedPort(SettingsFile& file) {
-    Communication& link = form_.Link;
     const int index = ui.sRadioGroup1->ItemIndex();
-    if (link.CommOpenEN != 1 || index < 0)
+    if (!form_.Search.searchDone() || index < 0)
         return;
     const QString entry = ui.sRadioGroup1->Items().at(index);
     const std::optional<int> port = portNumberOfEntry(entry.toStdString());
@@ -122,7 +121,7 @@ void TFrame_Options::sButton2Click() {
     setAddressColor(validAddress);
     if (validAddress) {
         file.write(Setting::Address, std::int32_t(address));
-        form_.Link.InstrumentAddress = std::uint8_t(address);
+        form_.Link.setInstrumentAddress(std::uint8_t(address));
     } else {
         showInformation(form_.dString[31]);
     }
@@ -158,10 +157,10 @@ void TFrame_Options::sButton1Click() {
 
 void TFrame_Options::sComboBox1Click() {
     Communication& link = form_.Link;
-    link.ReadInstrumentCommand(link.InstrumentAddress, Register::PauseNotice,
+    link.ReadInstrumentCommand(link.instrumentAddress(), Register::PauseNotice,
                                RegisterCount::OneRegister);
     SettingsFile file = settings();
-    if (link.CommOpenEN == 1 && ui.sRadioGroup1->ItemIndex() >= 0) {
+    if (form_.Search.searchDone() && ui.sRadioGroup1->ItemIndex() >= 0) {
         file.write(Setting::AddressText, ui.sEdit1->text().toStdString());
         applySelectedPort(file);
     }
@@ -185,4 +184,3 @@ void TFrame_Options::setAddressColor(bool valid) {
                      valid ? QApplication::palette().color(QPalette::Text) : QColor(Qt::red));
     ui.sEdit1->setPalette(palette);
 }
-

@@ -44,7 +44,7 @@ TEST_F(PortSearchTest, TheInstrumentsUsbPortIsMarkedSelectedAndGreeted) {
     EXPECT_TRUE(entries().contains(entry(7, true)));
     EXPECT_TRUE(entries().contains(entry(8, false)));
     EXPECT_EQ(selectedEntry(), entry(7, true));
-    EXPECT_EQ(form.Link.CommPortType, 1);
+    EXPECT_EQ(form.Link.portType(), 1);
     EXPECT_TRUE(form.Comm1.PortOpen());
     EXPECT_EQ(form.statusText(0), form.dString[1]);
     for (const QToolButton* button : {form.ui.sSpeedButton4, form.ui.sSpeedButton6,
@@ -73,7 +73,7 @@ TEST_F(PortSearchTest, AnRs485AdapterGetsOnlyTheSettingsRead) {
     mapPorts(8);
     TForm1& form = start();
     EXPECT_EQ(selectedEntry(), entry(8, false));
-    EXPECT_EQ(form.Link.CommPortType, 2);
+    EXPECT_EQ(form.Link.portType(), 2);
     EXPECT_EQ(form.ui.sComboBox1->count(), 2);
     EXPECT_EQ(form.ui.sComboBox1->currentText(), "800SPS");
     ASSERT_TRUE(runUntil([&] { return !rs485.requests().empty(); }));
@@ -87,8 +87,8 @@ TEST_F(PortSearchTest, SavingAnAddressOnTheUsbEntryStoresItAndUsesIt) {
     form.Frame_Options->ui.sEdit1->setText("17");
     form.Frame_Options->ui.sButton2->click();
     EXPECT_EQ(settings().readInteger("CommAddress", "Address", 0), 17);
-    EXPECT_EQ(form.Link.InstrumentAddress, 17);
-    EXPECT_EQ(form.Link.CommPortType, 1);
+    EXPECT_EQ(form.Link.instrumentAddress(), 17);
+    EXPECT_EQ(form.Link.portType(), 1);
 }
 
 TEST_F(PortSearchTest, ClickingAnotherEntrySwitchesThePortAtOnce) {
@@ -102,8 +102,9 @@ TEST_F(PortSearchTest, ClickingAnotherEntrySwitchesThePortAtOnce) {
     (*other)->click();
     EXPECT_EQ(portNumber(form.Comm1.CommPort()), 8);
     EXPECT_TRUE(form.Comm1.PortOpen());
-    EXPECT_EQ(form.Link.CommPortType, 0);
+    EXPECT_EQ(form.Link.portType(), 0);
     EXPECT_EQ(settings().readInteger("CommPort", "Port", 0), 8);
+    EXPECT_EQ(form.Search.portNumber(), 8) << "the port the USB watchdog reopens";
 }
 
 // The instrument stands behind a link of its own, which goes with it: the number of its
@@ -134,7 +135,7 @@ TEST_F(PortSearchTest, TheWatchdogReopensAUsbPortThatCameBack) {
     writeSettings("[Devices]\nCOM7=" + options.linkPath +
                   "\nCOM7_ID=" + std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n");
     TForm1& form = start();
-    ASSERT_EQ(form.Link.CommPortType, 1);
+    ASSERT_EQ(form.Link.portType(), 1);
     vanishing.simulator->setFault(FaultKind::Vanish, {0, 1});
     form.Link.ReadInstrumentCommand(1, 30001, 2);
     EXPECT_TRUE(runUntil([&] { return !form.Comm1.PortOpen(); }, 2000));
@@ -154,7 +155,7 @@ TEST_F(PortSearchTest, AfterAFailedReopenEachTickTriesAgain) {
     writeSettings("[Devices]\nCOM7=" + options.linkPath +
                   "\nCOM7_ID=" + std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n");
     TForm1& form = start();
-    ASSERT_EQ(form.Link.CommPortType, 1);
+    ASSERT_EQ(form.Link.portType(), 1);
     form.Supervision.UsbWatchdog.SetEnabled(false); // its ticks come from the test
     vanishing.simulator->setFault(FaultKind::Vanish, {0, 1});
     form.Link.ReadInstrumentCommand(1, 30001, 2);

@@ -240,7 +240,7 @@ protected:
         comm.SetDevicePaths({{7, pty.slavePath()}});
         comm.SetCommPort(comPort(7));
         comm.SetPortOpen(true);
-        link.CommPortType = 1;
+        link.setPortType(1);
     }
     // The requests the console sent, read off the line so that it stays clear.
     void clearRequests() { pty.read(4096, 50); }
@@ -444,7 +444,7 @@ protected:
         comm.SetDevicePaths({{7, pty.slavePath()}});
         comm.SetCommPort(comPort(7));
         comm.SetPortOpen(true);
-        link.CommPortType = 1;
+        link.setPortType(1);
     }
     // The register of each read request that reached the line, with its count.
     std::vector<std::pair<int, int>> readsSent() {
@@ -500,7 +500,7 @@ TEST_F(LinkSupervisionTest, NestedPausesActOnlyAtTheOutside) {
 }
 
 TEST_F(LinkSupervisionTest, AnotherLinkIsLeftAlone) {
-    link.CommPortType = 0;
+    link.setPortType(0);
     supervision.UsbWatchdog.SetEnabled(true);
     { LinkSupervision::Pause pause(supervision); }
     supervision.recordingStarted();

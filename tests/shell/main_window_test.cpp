@@ -215,9 +215,9 @@ TEST_F(MainWindowTest, WithoutSettingsFileTheKeyDefaultsApply) {
     TForm1& form = start();
     const auto& page = form.Frame_Options->ui;
     EXPECT_EQ(page.sComboBox1->currentIndex(), 2);
-    EXPECT_EQ(form.Link.CommPortNumber, 2);
+    EXPECT_EQ(form.Search.portNumber(), 2);
     EXPECT_EQ(page.sEdit1->text(), "1");
-    EXPECT_EQ(form.Link.InstrumentAddress, 1);
+    EXPECT_EQ(form.Link.instrumentAddress(), 1);
     EXPECT_EQ(page.sComboBox3->currentIndex(), 2);
     EXPECT_EQ(valueOf(form.DisplayControl.PenWidth), 3);
     EXPECT_EQ(page.sComboBox4->currentIndex(), 2);
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, GarbageInTheSettingsFileFallsBackToTheDefaults) {
                   "=\n[[broken\n[WaveColor]\nBackground=blue\n");
     TForm1& form = start();
     EXPECT_EQ(form.Frame_Options->ui.sComboBox1->currentIndex(), 2);
-    EXPECT_EQ(form.Link.InstrumentAddress, 1);
+    EXPECT_EQ(form.Link.instrumentAddress(), 1);
     EXPECT_EQ(form.Frame_Options->ui.sComboBox2->currentIndex(), -1);
     EXPECT_EQ(form.Frame_Options->ui.sComboBox3->currentIndex(), 2) << "a width it cannot hold";
     EXPECT_EQ(valueOf(form.DisplayControl.PenWidth), 3);
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, SavingAnAddressOutsideTheRangeShowsTheMessageAndKeepsTheO
         EXPECT_EQ(dialogs.shown().back().text, form.dString[31]) << text;
         EXPECT_EQ(form.Frame_Options->ui.sEdit1->palette().color(QPalette::Text), QColor(Qt::red));
     }
-    EXPECT_EQ(form.Link.InstrumentAddress, 1);
+    EXPECT_EQ(form.Link.instrumentAddress(), 1);
     // With no port open the field's changes store nothing either.
     EXPECT_EQ(settings().readString("CommAddress", "Address", "none"), "none");
     EXPECT_EQ(settings().readInteger("Pen", "Width", -1), 2);
