@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QSerialPortInfo>
-#include <QThread>
 
 #include <filesystem>
 
@@ -23,7 +22,7 @@ constexpr std::array<TBaudRate, 8> BaudRates{
     TBaudRate::br4800,  TBaudRate::br9600,  TBaudRate::br14400, TBaudRate::br19200,
     TBaudRate::br38400, TBaudRate::br57600, TBaudRate::br76800, TBaudRate::br115200};
 
-constexpr unsigned long KeepAlivePauseMs = 50;
+constexpr int KeepAlivePauseMs = 50;
 
 // A path with its symbolic links resolved, or as given when it does not exist.
 std::string resolved(const std::string& path) {
@@ -37,7 +36,14 @@ std::string resolved(const std::string& path) {
 PortSearch::PortSearch(Communication& link, ConsoleWindow& window, PortSearchView& view,
                        std::string settingsFile, std::optional<SubstitutePort> substitute)
     : link_(link), window_(window), view_(view), settingsFile_(std::move(settingsFile)),
-      substitute_(std::move(substitute)) {}
+      substitute_(std::move(substitute)) {
+    SettingsReadTimer.SetEnabled(false);
+    SettingsReadTimer.SetInterval(KeepAlivePauseMs);
+    SettingsReadTimer.SetOnTimer([this] {
+        SettingsReadTimer.SetEnabled(false);
+        runReportingErrors([this] { readSettings(); });
+    });
+}
 
 void PortSearch::SetCommPort(std::uint8_t Data) {
     if (Data != 0)
@@ -186,12 +192,17 @@ void PortSearch::connectPort() {
           ConsoleButton::StartRecording, ConsoleButton::StopRecording})
         window_.setButtonEnabled(button, true);
     const bool usb = link_.onUsb();
+    view_.showRecordingRates(usb);
     if (usb) {
         link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::KeepAlive,
                                     RegisterCount::KeepAlive);
-        QThread::msleep(KeepAlivePauseMs);
+        SettingsReadTimer.SetEnabled(true);
+    } else {
+        readSettings();
     }
-    view_.showRecordingRates(usb);
+}
+
+void PortSearch::readSettings() {
     link_.ReadInstrumentCommand(link_.instrumentAddress(), Register::Settings,
                                 RegisterCount::SettingsRead);
     window_.showStatus(StatusScope::Link, 0, StatusText::message(MessageEntry::ReadingSettings));

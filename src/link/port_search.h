@@ -12,6 +12,7 @@
 #include "link/console_events.h"
 #include "link/port_discovery.h"
 #include "serial/port_names.h"
+#include "vcl/vcl_timer.h"
 
 class Communication;
 class ConsoleWindow;
@@ -63,6 +64,10 @@ public:
     // False while a search runs and the port list is being filled.
     bool searchDone() const { return CommOpenEN == 1; }
 
+    // On the instrument's USB port the settings are read a moment after the keep-alive
+    // read, which wakes the port up; on another link at once.
+    VclTimer SettingsReadTimer;
+
 private:
     void readDevices();
     void readPortSettings();
@@ -71,6 +76,8 @@ private:
     // found.
     bool listPorts();
     void connectPort();
+    // The read of the instrument's settings, which tells that the port was found.
+    void readSettings();
 
     Communication& link_;
     ConsoleWindow& window_;

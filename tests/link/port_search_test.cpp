@@ -1,5 +1,6 @@
 #include <QRadioButton>
 
+#include "base/language_entries.h"
 #include "link/port_discovery.h"
 #include "link/traced_simulator.h"
 #include "serial/qt_serial_port.h"
@@ -46,7 +47,7 @@ TEST_F(PortSearchTest, TheInstrumentsUsbPortIsMarkedSelectedAndGreeted) {
     EXPECT_EQ(selectedEntry(), entry(7, true));
     EXPECT_EQ(form.Link.portType(), 1);
     EXPECT_TRUE(form.Comm1.PortOpen());
-    EXPECT_EQ(form.statusText(0), form.dString[1]);
+    EXPECT_EQ(form.statusText(0), form.dString[MessageEntry::PortOpened]);
     for (const QToolButton* button : {form.ui.sSpeedButton4, form.ui.sSpeedButton6,
                                       form.ui.sSpeedButton24, form.ui.sSpeedButton25})
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -55,6 +56,8 @@ TEST_F(PortSearchTest, TheInstrumentsUsbPortIsMarkedSelectedAndGreeted) {
     ASSERT_TRUE(runUntil([&] { return usb.requests().size() >= 2; }));
     EXPECT_EQ(usb.requests(), (std::vector<std::string>{"read 1 30001 2", "read 1 2000 14"}));
     EXPECT_TRUE(rs485.requests().empty());
+    EXPECT_TRUE(
+        runUntil([&] { return form.statusText(0) == form.dString[MessageEntry::Synchronised]; }));
 }
 
 // The marker of the instrument's port follows a language change; the choice stays.
