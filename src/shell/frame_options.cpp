@@ -4,11 +4,11 @@
 
 #include <charconv>
 
+#include "base/language_entries.h"
 #include "base/settings.h"
 #include "display/view_settings.h"
 #include "link/port_discovery.h"
 #include "serial/port_names.h"
-#include "shell/main_window.h"
 #include "shell/themes.h"
 #include "vcl/color_select.h"
 #include "vcl/date_time_text.h"
@@ -33,8 +33,10 @@ std::int64_t decimalValue(const QString& text) {
 
 } // namespace
 
-TFrame_Options::TFrame_Options(TForm1& form, QWidget* parent)
-    : QWidget(parent), Timer1(form.Supervision.UsbWatchdog), form_(form) {
+TFrame_Options::TFrame_Options(Console& console, ConsoleFiles files, DisplayControlType& display,
+                               OptionsHost& host, QWidget* parent)
+    : QWidget(parent), Timer1(console.supervision.UsbWatchdog), console_(console),
+      files_(std::move(files)), display_(display), host_(host) {
     ui.setupUi(this);
     connect(ui.sButton1, &QPushButton::clicked, this,
             reportingErrors(this, &TFrame_Options::sButton1Click));
@@ -62,7 +64,7 @@ TFrame_Options::TFrame_Options(TForm1& form, QWidget* parent)
 }
 
 SettingsFile TFrame_Options::settings() const {
-    return SettingsFile(form_.setup().settingsFile);
+    return SettingsFile(files_.settingsFile);
 }
 
 std::array<ColorSelect*, 5> TFrame_Options::colorSelectors() const {
@@ -77,38 +79,37 @@ void TFrame_Options::fillThemeList(const QStringList& names) {
 
 void TFrame_Options::Updata_Options() {
     const SettingsFile file = settings();
-    DisplayControlType& display = form_.DisplayControl;
-    readViewSettings(file, display);
-    const auto colors = viewColors(display);
+    readViewSettings(file, display_);
+    const auto colors = viewColors(display_);
     const auto selectors = colorSelectors();
     for (std::size_t k = 0; k < selectors.size(); ++k)
         selectors[k]->setColorValue(std::int32_t(*colors[k]));
     ui.sComboBox2->setCurrentIndex(file.read(Setting::ThemeIndex));
-    ui.sComboBox3->setCurrentIndex(display.PenWidth - 1);
+    ui.sComboBox3->setCurrentIndex(display_.PenWidth - 1);
     ui.sComboBox4->setCurrentIndex(file.read(Setting::Language));
-    ui.sCheckBox2->setChecked(display.PowerDisplay_Display);
+    ui.sCheckBox2->setChecked(display_.PowerDisplay_Display);
     const ReportFooter footer = readReportFooter(file, todayText().toStdString());
     ui.sEdit2->setText(QString::fromStdString(footer.project));
     ui.sEdit3->setText(QString::fromStdString(footer.organization));
     ui.sEdit4->setText(QString::fromStdString(footer.operatorName));
     ui.sEdit5->setText(QString::fromStdString(footer.testDate));
-    form_.Timer_UpdataDisplay.SetEnabled(true);
+    host_.redrawViews();
 }
 
 // Switches the serial component to the port of the selected list entry and opens it.
 void TFrame_Options::applySelectedPort(SettingsFile& file) {
     const int index = ui.sRadioGroup1->ItemIndex();
-    if (!form_.Search.searchDone() || index < 0)
+    if (!console_.search.searchDone() || index < 0)
         return;
     const QString entry = ui.sRadioGroup1->Items().at(index);
     const std::optional<int> port = portNumberOfEntry(entry.toStdString());
     if (!port)
         return;
     // The simulated instrument's port lasts for its run only.
-    const auto& substitute = form_.setup().substitutePort;
+    const auto& substitute = files_.substitute;
     if (!substitute || substitute->number != *port)
         file.write(Setting::Port, *port);
-    form_.Search.selectPort(*port, entry.contains(QStringLiteral("USB")));
+    console_.search.selectPort(*port, entry.contains(QStringLiteral("USB")));
 }
 
 void TFrame_Options::sButton2Click() {
@@ -121,9 +122,9 @@ void TFrame_Options::sButton2Click() {
     setAddressColor(validAddress);
     if (validAddress) {
         file.write(Setting::Address, std::int32_t(address));
-        form_.Link.setInstrumentAddress(std::uint8_t(address));
+        console_.link.setInstrumentAddress(std::uint8_t(address));
     } else {
-        showInformation(form_.dString[31]);
+        showInformation(host_.message(MessageEntry::AddressOutOfRange));
     }
 
     const auto selectors = colorSelectors();
@@ -140,7 +141,7 @@ void TFrame_Options::sButton2Click() {
 }
 
 void TFrame_Options::sButton3Click() {
-    setDefaultViewColors(form_.DisplayControl);
+    setDefaultViewColors(display_);
     const auto selectors = colorSelectors();
     for (std::size_t k = 0; k < selectors.size(); ++k)
         selectors[k]->setColorValue(int(DefaultViewColors[k]));
@@ -152,15 +153,15 @@ void TFrame_Options::sButton3Click() {
 }
 
 void TFrame_Options::sButton1Click() {
-    form_.Search_Communication_Port();
+    console_.openLink();
 }
 
 void TFrame_Options::sComboBox1Click() {
-    Communication& link = form_.Link;
+    Communication& link = console_.link;
     link.ReadInstrumentCommand(link.instrumentAddress(), Register::PauseNotice,
                                RegisterCount::OneRegister);
     SettingsFile file = settings();
-    if (form_.Search.searchDone() && ui.sRadioGroup1->ItemIndex() >= 0) {
+    if (console_.search.searchDone() && ui.sRadioGroup1->ItemIndex() >= 0) {
         file.write(Setting::AddressText, ui.sEdit1->text().toStdString());
         applySelectedPort(file);
     }
@@ -175,7 +176,7 @@ void TFrame_Options::sComboBox2Change() {
 // link stay as they are until the page is saved.
 void TFrame_Options::sComboBox4Change() {
     settings().write(Setting::Language, ui.sComboBox4->currentIndex());
-    form_.LoadLanguage();
+    host_.LoadLanguage();
 }
 
 void TFrame_Options::setAddressColor(bool valid) {

@@ -5,19 +5,35 @@
 #include <QWidget>
 #include <array>
 
+#include "console/console.h"
+#include "display/display_control.h"
 #include "ui_frame_options.h"
 #include "vcl/vcl_timer.h"
 
 class ColorSelect;
 class SettingsFile;
-class TForm1;
+
+// What the software settings page asks of the window it sits in.
+class OptionsHost {
+public:
+    // The views drawn again, with the settings just read.
+    virtual void redrawViews() = 0;
+    // The captions and texts of the language the settings now name.
+    virtual void LoadLanguage() = 0;
+    // A message of the language in use, by its entry.
+    virtual const QString& message(std::size_t entry) const = 0;
+
+protected:
+    ~OptionsHost() = default;
+};
 
 // The software settings page: serial link, display colours and pen, theme, language,
 // power curve and report header texts, kept in SysSet.ini; and the USB link watchdog.
 class TFrame_Options : public QWidget {
     Q_OBJECT
 public:
-    TFrame_Options(TForm1& form, QWidget* parent);
+    TFrame_Options(Console& console, ConsoleFiles files, DisplayControlType& display,
+                   OptionsHost& host, QWidget* parent);
 
     void Updata_Options();
     void sButton1Click();
@@ -39,5 +55,8 @@ private:
     void applySelectedPort(SettingsFile& file);
     void setAddressColor(bool valid);
 
-    TForm1& form_;
+    Console& console_;
+    ConsoleFiles files_;
+    DisplayControlType& display_;
+    OptionsHost& host_;
 };

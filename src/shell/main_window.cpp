@@ -94,6 +94,10 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+ConsoleFiles TForm1::consoleFiles() const {
+    return {setup_.settingsFile, setup_.languageFolder, setup_.substitutePort};
+}
+
 // The ribbon's pages clip their buttons rather than widen the window beyond its design.
 void TForm1::clipRibbonPages() {
     for (int page = 0; page < ui.sPageControl2->count(); ++page)
@@ -164,7 +168,7 @@ void TForm1::createStatusBar() {
 void TForm1::createFrames() {
     Frame_Test1 = new TFrame_Test(*this, ui.sPanel6);
     Frame_About1 = new TFrame_About(ui.sPanel6);
-    Frame_Options = new TFrame_Options(*this, ui.sPanel6);
+    Frame_Options = new TFrame_Options(console, consoleFiles(), DisplayControl, *this, ui.sPanel6);
     Frame_Instrument_Options =
         new TFrame_Instrument_Options(Link, *this, *this, Instrument_SetData, ui.sPanel6);
     Frame_Record1 =
@@ -529,6 +533,10 @@ void TForm1::showMeasurementStale(bool stale) {
 
 void TForm1::redrawMeasurement() {
     measurementShown_ = true;
+    Timer_UpdataDisplay.SetEnabled(true);
+}
+
+void TForm1::redrawViews() {
     Timer_UpdataDisplay.SetEnabled(true);
 }
 

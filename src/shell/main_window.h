@@ -27,6 +27,7 @@
 #include "link/port_search.h"
 #include "record/recording.h"
 #include "serial/comm.h"
+#include "shell/frame_options.h"
 #include "shell/qt_translations.h"
 #include "shell/status_board.h"
 #include "ui_main_window.h"
@@ -37,7 +38,6 @@ class QCheckBox;
 class QProgressBar;
 class TFrame_About;
 class TFrame_Instrument_Options;
-class TFrame_Options;
 class TFrame_Record;
 class TFrame_Test;
 
@@ -59,7 +59,8 @@ class TForm1 : public QMainWindow,
                public InstrumentSink,
                public InstrumentPageHost,
                public CalibrationHost,
-               public ReportHost {
+               public ReportHost,
+               public OptionsHost {
     Q_OBJECT
     // The window answers the console's messages and questions with dialogs for as long as
     // it lives: declared first, so in use before any part is made and after every part ends.
@@ -122,6 +123,8 @@ public:
 
     QString statusText(int panel) const;
     const ConsoleSetup& setup() const { return setup_; }
+    // The files of the console: its settings, languages and the port of a simulated run.
+    ConsoleFiles consoleFiles() const;
 
     // ConsoleWindow
     const QString& message(std::size_t entry) const override;
@@ -168,6 +171,9 @@ public:
                         int voltageIndex) override;
     void useBusSettings(int baudIndex, const QString& address) override;
 
+    // OptionsHost
+    void redrawViews() override;
+
     // PortSearchView
     void showPortList(const std::vector<PortListEntry>& entries, int selected) override;
     void showLinkSettings(int baudIndex, const QString& addressText) override;
@@ -201,8 +207,7 @@ public:
     RangeLabels RangeTexts{voltageRangeLabels(), designCurrentRangeLabels()};
 
     // The console without its window, and its parts under the names the window knows them by.
-    Console console{
-        *this, *this, *this, {setup_.settingsFile, setup_.languageFolder, setup_.substitutePort}};
+    Console console{*this, *this, *this, consoleFiles()};
     SamplingDataType& Sampling_Data = console.measurement;
     TComm& Comm1 = console.port;
     Communication& Link = console.link;

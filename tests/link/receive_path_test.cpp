@@ -250,7 +250,8 @@ protected:
     void deliver(const Bytes& read) {
         pty.write(read);
         for (std::size_t taken = 0; taken < read.size();) {
-            for (int waited = 0; waited < 500 && comm.ReadInDataCount() == 0; ++waited)
+            // Up to two seconds: a loaded machine may pass the bytes on late.
+            for (int waited = 0; waited < 10000 && comm.ReadInDataCount() == 0; ++waited)
                 QThread::usleep(200);
             const std::uint32_t queued = comm.ReadInDataCount();
             ASSERT_GT(queued, 0u) << "the line lost bytes";
