@@ -26,10 +26,12 @@ protected:
     }
 
     void connect(SimulatorOptions options = {}, const std::string& moreSettings = {}) {
+        instrument.reset(); // its device and link go before the next one's come
         instrument = std::make_unique<TracedSimulator>(std::move(options));
         std::ofstream(settingsPath(), std::ios::binary)
             << simulatedInstrumentSettings(*instrument->simulator) << moreSettings;
         console = std::make_unique<Console>(files());
+        settingsRead = false;
         QObject::connect(console.get(), &Console::settingsRead, [this] { settingsRead = true; });
         console->openLink();
         ASSERT_TRUE(console->port.PortOpen());

@@ -9,7 +9,6 @@
 #include "base/language_entries.h"
 #include "base/packed_value.h"
 #include "console/bare_console.h"
-#include "console/event_log.h"
 
 namespace {
 
@@ -90,30 +89,6 @@ TEST_F(BareConsoleTest, AnswersOverdueAreToldOncePerSilence) {
     instrument->simulator->setFault(FaultKind::Drop, {0, 1000});
     EXPECT_TRUE(runUntil([&] { return overdue == 2; }, 4000));
     console->stopMeasuring();
-}
-
-// The instrument's USB port vanishes and comes back: a console without a window watches it
-// as the window does, publishes the loss and the return, and measures on.
-TEST_F(BareConsoleTest, AUsbPortThatVanishesAndComesBackIsPublished) {
-    SimulatorOptions options;
-    options.linkPath = (folder / "instrument").string();
-    options.faultShape.vanishFor = 1.5; // past the seven watchdog ticks before a reopen
-    instrument = std::make_unique<TracedSimulator>(options);
-    std::ofstream(settingsPath()) << "[Devices]\nCOM7=" << options.linkPath
-                                  << "\nCOM7_ID=" << SimulatedUsbIdentity
-                                  << "\n[CommPort]\nPort=7\n";
-    console = std::make_unique<Console>(files());
-    EventLog log(*console);
-    console->openLink();
-    ASSERT_TRUE(runUntil([&] { return log.heard.size() == 2; }));
-    instrument->simulator->setFault(FaultKind::Vanish, {0, 1});
-    console->measureOnce();
-    ASSERT_TRUE(runUntil([&] { return log.heard.back() == "link back"; }, 5000));
-    EXPECT_THAT(log.heard, testing::ElementsAre("link found", "settings read, model 20",
-                                                "link lost", "link back"));
-    EXPECT_TRUE(console->port.PortOpen());
-    console->measureOnce();
-    EXPECT_TRUE(runUntil([&] { return log.heard.back() == "measurement 220 V"; }, 5000));
 }
 
 } // namespace

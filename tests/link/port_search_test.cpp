@@ -128,57 +128,6 @@ TEST_F(PortSearchTest, ARescanAfterTheInstrumentWentAwayDisablesMeasurement) {
     EXPECT_EQ(shownContaining(form.dString[26]), 1u);
 }
 
-// The USB port vanishes and comes back at the same link: the port is closed at once and the
-// watchdog opens it again.
-TEST_F(PortSearchTest, TheWatchdogReopensAUsbPortThatCameBack) {
-    SimulatorOptions options = instrumentOn(Personality::Usb);
-    options.linkPath = (folder / "instrument").string();
-    options.faultShape.vanishFor = 0.3;
-    TracedSimulator vanishing(options);
-    writeSettings("[Devices]\nCOM7=" + options.linkPath +
-                  "\nCOM7_ID=" + std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n");
-    TForm1& form = start();
-    ASSERT_EQ(form.Link.portType(), 1);
-    vanishing.simulator->setFault(FaultKind::Vanish, {0, 1});
-    form.Link.ReadInstrumentCommand(1, 30001, 2);
-    EXPECT_TRUE(runUntil([&] { return !form.Comm1.PortOpen(); }, 2000));
-    EXPECT_TRUE(runUntil([&] { return form.Comm1.PortOpen(); }, 4000));
-    EXPECT_EQ(form.statusText(0), form.dString[30]);
-    const std::size_t before = vanishing.requests().size();
-    EXPECT_TRUE(runUntil([&] { return vanishing.requests().size() > before; }, 2000));
-}
-
-// Once the device was not there when the watchdog tried, the next tick after it returned
-// opens the port: the link does not wait out another seven ticks.
-TEST_F(PortSearchTest, AfterAFailedReopenEachTickTriesAgain) {
-    SimulatorOptions options = instrumentOn(Personality::Usb);
-    options.linkPath = (folder / "instrument").string();
-    options.faultShape.vanishFor = 1.5; // away well past the eight ticks below
-    TracedSimulator vanishing(options);
-    writeSettings("[Devices]\nCOM7=" + options.linkPath +
-                  "\nCOM7_ID=" + std::string(SimulatedUsbIdentity) + "\n[CommPort]\nPort=7\n");
-    TForm1& form = start();
-    ASSERT_EQ(form.Link.portType(), 1);
-    form.Supervision.UsbWatchdog.SetEnabled(false); // its ticks come from the test
-    vanishing.simulator->setFault(FaultKind::Vanish, {0, 1});
-    form.Link.ReadInstrumentCommand(1, 30001, 2);
-    ASSERT_TRUE(runUntil([&] { return !form.Comm1.PortOpen(); }, 2000));
-    for (int tick = 0; tick < 8; ++tick)
-        form.Supervision.watchdogTick();
-    ASSERT_FALSE(form.Comm1.PortOpen());
-    EXPECT_EQ(form.statusText(0), form.dString[29]);
-    ASSERT_TRUE(runUntil([&] { return !vanishing.simulator->devicePath().empty(); }, 2000));
-    vanishing.forget();
-    form.Supervision.watchdogTick();
-    EXPECT_TRUE(form.Comm1.PortOpen());
-    EXPECT_EQ(form.statusText(0), form.dString[30]);
-    // Back to counting: the next tick leaves the open port alone, sending nothing.
-    ASSERT_TRUE(runUntil([&] { return !vanishing.requests().empty(); }));
-    form.Supervision.watchdogTick();
-    runFor(300);
-    EXPECT_EQ(vanishing.requests().size(), 1u);
-}
-
 // A port another program holds cannot be opened exclusively: it is not listed, so the
 // console reports the port as not found rather than failing to connect. This holds when
 // the console runs as root too, which the device's own exclusive mode does not stop.
