@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/language.h"
-#include "link/console_window.h"
 #include "link/instrument_sink.h"
 #include "link/port_search.h"
+#include "vcl/console_window.h"
 
 // What the parts of a console without a window tell it, kept where a program can read it:
 // the texts of the language in use, the newest status text of each panel, the progress, the

@@ -8,9 +8,9 @@
 #include "display/display_control.h"
 #include "display/qt_canvas.h"
 #include "display/view_drawing.h"
-#include "link/console_window.h"
 #include "record/recording.h"
 #include "vcl/color_select.h"
+#include "vcl/console_window.h"
 #include "vcl/date_time_text.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "base/language_entries.h"
 #include "files/measurement_csv.h"
 #include "files/measurement_file.h"
-#include "link/console_window.h"
 #include "link/polling_cycle.h"
+#include "vcl/console_window.h"
 #include "vcl/dialogs.h"
 
 MeasurementFiles::MeasurementFiles(SamplingDataType& measurement, ConsoleWindow& window,

@@ -4,10 +4,10 @@
 
 #include "base/language_entries.h"
 #include "link/communication.h"
-#include "link/console_window.h"
 #include "link/port_search.h"
 #include "link/register_map.h"
 #include "serial/comm.h"
+#include "vcl/console_window.h"
 
 namespace {
 

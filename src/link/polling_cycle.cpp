@@ -5,11 +5,11 @@
 
 #include "base/date_time.h"
 #include "base/language_entries.h"
-#include "link/console_window.h"
 #include "link/instrument_sink.h"
 #include "link/recording_sink.h"
 #include "serial/comm.h"
 #include "serial/link_logging.h"
+#include "vcl/console_window.h"
 #include "vcl/error_boundary.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "base/language_entries.h"
 #include "base/settings.h"
 #include "link/communication.h"
-#include "link/console_window.h"
 #include "serial/comm.h"
 #include "serial/link_logging.h"
 #include "serial/qt_serial_port.h"
+#include "vcl/console_window.h"
 #include "vcl/dialogs.h"
 #include "vcl/error_boundary.h"
 

@@ -6,7 +6,6 @@
 #include "base/date_time.h"
 #include "base/language_entries.h"
 #include "link/communication.h"
-#include "link/console_window.h"
 #include "link/link_supervision.h"
 #include "record/record_csv.h"
 #include "record/record_file.h"
@@ -15,6 +14,7 @@
 #include "serial/comm.h"
 #include "serial/link_logging.h"
 #include "vcl/background_work.h"
+#include "vcl/console_window.h"
 #include "vcl/dialogs.h"
 
 namespace {

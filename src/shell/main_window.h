@@ -20,7 +20,6 @@
 #include "instrument/instrument_settings.h"
 #include "instrument/range_labels.h"
 #include "link/communication.h"
-#include "link/console_window.h"
 #include "link/instrument_sink.h"
 #include "link/link_supervision.h"
 #include "link/polling_cycle.h"
@@ -31,6 +30,7 @@
 #include "shell/qt_translations.h"
 #include "shell/status_board.h"
 #include "ui_main_window.h"
+#include "vcl/console_window.h"
 #include "vcl/vcl_timer.h"
 #include "vcl/widget_dialogs.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "link/console_window.h"
+#include "vcl/console_window.h"
 
 class StatusPanel;
 

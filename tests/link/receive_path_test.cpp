@@ -12,7 +12,6 @@
 #include "base/date_time.h"
 #include "base/packed_value.h"
 #include "link/answer_bytes.h"
-#include "link/console_window.h"
 #include "link/crc.h"
 #include "link/instrument_sink.h"
 #include "link/link_supervision.h"
@@ -21,6 +20,7 @@
 #include "link/recording_sink.h"
 #include "serial/comm.h"
 #include "serial/pseudo_terminal.h"
+#include "vcl/console_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "link/console_window.h"
+#include "vcl/console_window.h"
 
 #include "base/language_entries.h"
 #include "vcl/dialogs.h"
