@@ -135,7 +135,6 @@ void Recording::takePacket(const RecordInstrumentDataType& packet) {
     const std::uint32_t firstSample = i_shift;
     if (!storePacket(*RecordData, i_shift, RecordInstrumentData))
         return;
-    events_->packetStored(firstSample, i_shift - firstSample);
     window_.setProgressMaximum(int(Record_Length) - 1);
     window_.setProgress(int(i_shift));
     link_.restartUsbWatch();
@@ -146,12 +145,11 @@ void Recording::takePacket(const RecordInstrumentDataType& packet) {
         StatusScope::RecordPage, 4,
         StatusText::figures(
             QStringLiteral("Total Sample Packet: %1").arg(RecordInstrumentData.PackNumber + 1)));
-    if (i_shift >= Record_Length)
-        completed();
     // The view follows the newest samples.
     RecordData->Point_Start = RecordData->Total_Record_quantity - RecordData->Display_Number;
-    window_.redrawRecord();
-    window_.setRecordScroll(int(Record_Length), int(RecordData->Point_Start));
+    events_->packetStored(firstSample, i_shift - firstSample);
+    if (i_shift >= Record_Length)
+        completed();
 }
 
 void Recording::completed() {

@@ -216,14 +216,18 @@ void TForm1::connectHandlers() {
     connect(sCheckBox1, &QCheckBox::clicked, this, &TForm1::sCheckBox1Click);
 }
 
-// The window shows what the console publishes: a live measurement, and its values greyed
-// once its answers are overdue.
+// The window shows what the console publishes: a live measurement, its values greyed once
+// its answers are overdue, and the newest samples of a recording as its packets are stored.
 void TForm1::listenToConsole() {
     connect(&console, &Console::measurementTaken, this, [this] {
         showMeasurementStale(false);
         redrawMeasurement();
     });
     connect(&console, &Console::answersOverdue, this, [this] { showMeasurementStale(true); });
+    connect(&console, &Console::packetStored, this, [this] {
+        redrawRecord();
+        setRecordScroll(int(recording.Record_Length), int(recording.RecordData->Point_Start));
+    });
 }
 
 // The instrument settings page's main buttons, scan button and timers come to the main

@@ -53,13 +53,15 @@ public:
     // While a long export runs: no second export and no recording may start.
     virtual void setExporting(bool exporting) = 0;
 
-    // Redraws the measurement views from the measurement shown, once, soon.
+    // A file opened: the measurement views drawn again from the measurement shown, once,
+    // soon. (A live measurement reaches the window as the console's event.)
     virtual void redrawMeasurement() = 0;
     // While a measurement runs and no answer has come for the answer watchdog's time, the
     // values shown are no longer live: the views show them greyed and say so, until a new
     // measurement (or a file) is shown.
     virtual void showMeasurementStale(bool stale) = 0;
-    // Redraws the record view, once, soon; and sets its scroll bar.
+    // A record file opened: the record view drawn again, once, soon, and its scroll bar set.
+    // (A recording's packets reach the window as the console's events.)
     virtual void redrawRecord() = 0;
     virtual void setRecordScroll(int maximum, int position) = 0;
 
