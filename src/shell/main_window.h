@@ -79,7 +79,7 @@ public:
     void Initialize_Variable();
     void Initialize_Test_Form();
     void InitMform();
-    void LoadLanguage();
+    void LoadLanguage() override;
 
     void sPageControl2PageChanging();
     void sPageControl2Change();
