@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <cstdlib>
+
 #include "base/sampling_data.h"
 #include "instrument.h"
 #include "link/crc.h"
+#include "log/log_rows.h"
 #include "record/record_types.h"
 
 namespace {
@@ -142,5 +146,21 @@ int main(int argc, char** argv) {
     write(corpus / "record", "five-seconds", record(16384, 1.0f / 3200, 0, 512, 600));
     write(corpus / "record", "longest", record(1'536'000, 1.0f / 3200, 1'535'000, 16385, 20));
     write(corpus / "record", "foreign", record(0xFFFFFFFF, 0.0f, 0xFFFFFFF0, 0, -5));
+
+    // Measurement logs, in UTC: one as the console writes it, with a gap row; one damaged
+    // in every way the reader skips a line, and cut short.
+    ::setenv("TZ", "UTC0", 1);
+    const LogClock::time_point start = LogClock::time_point{} + std::chrono::hours(500'000);
+    std::string log =
+        logHeaderBlock({"Voltrane", "KTR3310", "/dev/ttyUSB0", 1, {}, start}) + logColumnHeader();
+    for (int k = 0; k < 4; ++k)
+        appendLogRow(
+            log, logRowOf(measured, start + k * std::chrono::milliseconds(200), "600 V", "5 A"));
+    appendLogRow(log, gapRow(start + std::chrono::seconds(3)));
+    write(corpus / "log", "written", Bytes(log.begin(), log.end()));
+    const std::string damagedLog = log + "2026-02-30T00:00:00.000+00:00" + std::string(23, ',') +
+                                   "\r\n1,2,3\r\n\"open,\r\n" +
+                                   log.substr(log.rfind("\n", log.size() - 3) + 1, 40);
+    write(corpus / "log", "damaged", Bytes(damagedLog.begin(), damagedLog.end()));
     return 0;
 }
