@@ -112,12 +112,23 @@ void LogFile::flush() {
             continue;
         if (written <= 0) {
             const int error = written < 0 ? errno : ENOSPC;
-            pending_.erase(0, done);
+            keepWholeLines(done);
             fail("cannot be written", error);
         }
         done += std::size_t(written);
     }
     pending_.clear();
+}
+
+// A write that failed part way leaves the file ending in whole lines: the part of a line it
+// wrote is cut off again, and waits with the rest.
+void LogFile::keepWholeLines(std::size_t written) {
+    const std::size_t lineEnd = std::string_view(pending_).substr(0, written).rfind('\n');
+    const std::size_t whole = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    const off_t end = ::lseek(descriptor_, 0, SEEK_END);
+    if (end >= off_t(written - whole))
+        static_cast<void>(::ftruncate(descriptor_, end - off_t(written - whole)));
+    pending_.erase(0, whole);
 }
 
 void LogFile::sync() {

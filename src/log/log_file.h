@@ -36,7 +36,8 @@ public:
     // A row added to what the next flush writes. Allocates nothing while fewer than
     // PendingCapacity bytes wait; past that it flushes first.
     void add(const LogRow& row);
-    // What was added goes to the file; throws LogFileError (a full disk, a file gone away).
+    // What was added goes to the file; throws LogFileError (a full disk, a file gone away),
+    // leaving the file ending in whole lines.
     void flush();
     // What was written goes to the disk; throws LogFileError.
     void sync();
@@ -54,6 +55,7 @@ public:
 private:
     LogFile(std::string path, int descriptor);
     [[noreturn]] void fail(const char* what, int error) const;
+    void keepWholeLines(std::size_t written);
 
     std::string path_;
     int descriptor_ = -1;

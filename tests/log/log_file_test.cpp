@@ -112,6 +112,17 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedOrWrittenIsNamed) {
                     testing::AllOf(HasSubstr("/dev/full"), HasSubstr("No space left"))));
 }
 
+// A disk that fills part way through a row leaves the file ending in whole rows.
+TEST_F(LogFileTest, AWriteThatFailsPartWayLeavesWholeRows) {
+    LogFile log = LogFile::create(path(), Header);
+    const std::string head = logHeaderBlock(Header) + logColumnHeader();
+    const FileSizeLimit full(head.size() + rowText(0).size() + 10);
+    log.add(row(0));
+    log.add(row(1));
+    EXPECT_THAT([&] { log.flush(); }, testing::ThrowsMessage<LogFileError>(HasSubstr(path())));
+    EXPECT_EQ(contentOf(path()), head + rowText(0));
+}
+
 // Rows added past the room the log keeps are flushed on the way, and the file holds every one.
 TEST_F(LogFileTest, ManyRowsReachTheFileInOrder) {
     LogFile log = LogFile::create(path(), Header);

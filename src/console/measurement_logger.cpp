@@ -1,0 +1,136 @@
+#include "console/measurement_logger.h"
+
+#include <QDateTime>
+
+#include "console/console.h"
+#include "instrument/range_labels.h"
+#include "vcl/dialogs.h"
+
+namespace {
+
+std::string_view nameAt(const std::vector<std::string>& names, std::size_t index) {
+    return index < names.size() ? std::string_view(names[index]) : std::string_view();
+}
+
+LogClock::time_point logTime(const QDateTime& time) {
+    return LogClock::time_point{std::chrono::milliseconds{time.toMSecsSinceEpoch()}};
+}
+
+} // namespace
+
+MeasurementLogger::MeasurementLogger(Console& console)
+    : console_(console), voltageRanges_(voltageRangeLabels()),
+      currentRanges_(designCurrentRangeLabels()) {
+    ticks_.setInterval(std::chrono::milliseconds(FlushEvery));
+    connect(&ticks_, &QTimer::timeout, this, &MeasurementLogger::tick);
+    connect(&console_, &Console::measurementTaken, this, &MeasurementLogger::take);
+    connect(&console_, &Console::answersOverdue, this, &MeasurementLogger::overdue);
+    connect(&console_, &Console::settingsRead, this, &MeasurementLogger::useModel);
+}
+
+MeasurementLogger::~MeasurementLogger() = default;
+
+bool MeasurementLogger::start(const Plan& plan) {
+    stop();
+    plan_ = plan;
+    started_ = LogClock::now();
+    LogHeader header = plan.header;
+    header.start = started_;
+    header.interval = plan.interval;
+    try {
+        file_.emplace(plan.append ? LogFile::appendTo(plan.path)
+                                  : LogFile::create(plan.path, header));
+    } catch (const LogFileError& error) {
+        showWarning(QString::fromStdString(error.what()));
+        return false;
+    }
+    interval_ = std::make_unique<LogInterval>(plan.interval);
+    ticksSinceSync_ = 0;
+    ticks_.start();
+    return true;
+}
+
+void MeasurementLogger::stop() {
+    if (!file_)
+        return;
+    add(interval_->closeBeforeGap());
+    if (!file_)
+        return;
+    try {
+        file_->finish();
+    } catch (const LogFileError& error) {
+        fail(error);
+        return;
+    }
+    end({});
+}
+
+std::chrono::seconds MeasurementLogger::elapsed() const {
+    return file_ ? std::chrono::floor<std::chrono::seconds>(LogClock::now() - started_)
+                 : std::chrono::seconds{0};
+}
+
+void MeasurementLogger::take(const SamplingDataType& measurement, const QDateTime& arrived) {
+    if (!file_)
+        return;
+    add(interval_->add(logRowOf(measurement, logTime(arrived),
+                                nameAt(voltageRanges_, measurement.U_Range),
+                                nameAt(currentRanges_, measurement.I_Range))));
+}
+
+// One gap row for a silence, after the results that came before it.
+void MeasurementLogger::overdue() {
+    if (!file_)
+        return;
+    add(interval_->closeBeforeGap());
+    add(gapRow(LogClock::now()));
+}
+
+void MeasurementLogger::useModel(const Instrument_SetDataType& settings) {
+    currentRanges_ = currentRangeLabels(settings.MODEL);
+}
+
+void MeasurementLogger::tick() {
+    if (!file_)
+        return;
+    const LogClock::time_point now = LogClock::now();
+    add(interval_->close(now));
+    if (!file_)
+        return;
+    try {
+        file_->flush();
+        if (++ticksSinceSync_ * FlushEvery >= SyncEvery) {
+            ticksSinceSync_ = 0;
+            file_->sync();
+        }
+    } catch (const LogFileError& error) {
+        fail(error);
+        return;
+    }
+    emit rowsWritten(file_->rows());
+    if (plan_.duration.count() > 0 && now - started_ >= plan_.duration)
+        stop();
+}
+
+void MeasurementLogger::add(const std::optional<LogRow>& row) {
+    if (!row || !file_)
+        return;
+    try {
+        file_->add(*row);
+    } catch (const LogFileError& error) {
+        fail(error);
+    }
+}
+
+void MeasurementLogger::fail(const LogFileError& error) {
+    const QString message = QString::fromStdString(error.what());
+    end(message);
+    showWarning(message);
+}
+
+void MeasurementLogger::end(const QString& why) {
+    ticks_.stop();
+    file_.reset();
+    interval_.reset();
+    emit stopped(why);
+}
