@@ -4,7 +4,11 @@
 
 #include <chrono>
 
+#include <array>
+#include <cmath>
+
 #include "log/log_file.h"
+#include "log/trend_series.h"
 
 namespace {
 
@@ -50,6 +54,27 @@ void LogRowAdded(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(LogRowAdded)->Unit(benchmark::kNanosecond);
+
+// What a redraw of the trend view at 1920 pixels asks of four quantities logged at 5 rows a
+// second for 24 hours (432,000 rows): the least and greatest value of each pixel column.
+void TrendColumnsOfADay(benchmark::State& state) {
+    constexpr std::int64_t Rows = 432'000;
+    constexpr std::int64_t Step = 200;
+    constexpr int Columns = 1920;
+    std::array<TrendSeries, 4> traces;
+    for (std::int64_t row = 0; row < Rows; ++row)
+        for (std::size_t trace = 0; trace < traces.size(); ++trace)
+            traces[trace].append(row * Step,
+                                 float(std::sin(double(row) * 1e-3 * double(trace + 1))),
+                                 row % 50'000 == 0);
+    std::array<TrendSpan, Columns> columns;
+    for (auto _ : state)
+        for (const TrendSeries& trace : traces) {
+            trace.spans(0, Rows * Step, columns);
+            benchmark::DoNotOptimize(columns);
+        }
+}
+BENCHMARK(TrendColumnsOfADay)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
