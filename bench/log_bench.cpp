@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "files/known_measurement.h"
 #include "log/log_file.h"
 #include "log/trend_series.h"
 
@@ -14,35 +15,8 @@ namespace {
 
 const char* const LogPath = "/tmp/voltrane-bench-log.csv";
 
-// A measurement whose values all take their longest texts.
-SamplingDataType busyMeasurement() {
-    SamplingDataType m{};
-    m.U_rms = 219.987654f;
-    m.U_peak = 311.123456f;
-    m.U_DC = -0.0123456f;
-    m.U_Frequency = 49.9876543f;
-    m.U_CrestFactor = 1.41421354f;
-    m.U_thdF = 0.0312345f;
-    m.I_rms = 1.23456789f;
-    m.I_peak = 1.74598765f;
-    m.I_DC = -0.00123456f;
-    m.I_Phase = -31.4159265f;
-    m.I_CrestFactor = 1.41421354f;
-    m.I_thdF = 0.0456789f;
-    m.ActivePower = 231.234567f;
-    m.ApparentPower = 271.345678f;
-    m.ReactivePower = -141.456789f;
-    m.PF = 0.852345678f;
-    m.Z = 178.234567f;
-    m.AH = 0.000123456f;
-    m.WH = 12345.6789f;
-    m.dTime = 86399;
-    m.Average_Power = 229.876543f;
-    return m;
-}
-
 void LogRowAdded(benchmark::State& state) {
-    const SamplingDataType measurement = busyMeasurement();
+    const SamplingDataType measurement = knownMeasurement();
     LogFile log = LogFile::create(LogPath, {"Voltrane", "KTR3310", "/dev/ttyUSB0", 1,
                                             std::chrono::seconds(0), LogClock::now()});
     auto time = LogClock::now();

@@ -85,18 +85,6 @@ TrendSpan TrendSeries::pointsSpan(std::size_t begin, std::size_t end) const {
     return span;
 }
 
-TrendSpan TrendSeries::blocksSpan(std::size_t begin, std::size_t end) const {
-    const std::size_t firstWhole = (begin + BlockSize - 1) / BlockSize;
-    const std::size_t lastWhole = end / BlockSize;
-    if (firstWhole >= lastWhole)
-        return pointsSpan(begin, end);
-    TrendSpan span = pointsSpan(begin, firstWhole * BlockSize);
-    for (std::size_t block = firstWhole; block < lastWhole; ++block)
-        include(span, blocks_[block]);
-    include(span, pointsSpan(lastWhole * BlockSize, end));
-    return span;
-}
-
 TrendSpan TrendSeries::span(std::int64_t from, std::int64_t to) const {
     const std::size_t begin = indexOf(from);
     return indexSpan(begin, std::max(begin, indexOf(to)));
@@ -113,15 +101,24 @@ void TrendSeries::spans(std::int64_t from, std::int64_t to, std::span<TrendSpan>
     }
 }
 
-// Whole runs from their summary, then whole blocks, then the points at either end.
 TrendSpan TrendSeries::indexSpan(std::size_t begin, std::size_t end) const {
-    const std::size_t firstWhole = (begin + RunSize - 1) / RunSize;
-    const std::size_t lastWhole = end / RunSize;
+    return summedSpan(Level::Runs, begin, end);
+}
+
+// The whole summaries of `level` inside [begin, end), and the ends from the level below.
+TrendSpan TrendSeries::summedSpan(Level level, std::size_t begin, std::size_t end) const {
+    if (level == Level::Points)
+        return pointsSpan(begin, end);
+    const std::size_t size = level == Level::Runs ? RunSize : BlockSize;
+    const std::vector<TrendSpan>& summaries = level == Level::Runs ? runs_ : blocks_;
+    const Level below = level == Level::Runs ? Level::Blocks : Level::Points;
+    const std::size_t firstWhole = (begin + size - 1) / size;
+    const std::size_t lastWhole = end / size;
     if (firstWhole >= lastWhole)
-        return blocksSpan(begin, end);
-    TrendSpan span = blocksSpan(begin, firstWhole * RunSize);
-    for (std::size_t run = firstWhole; run < lastWhole; ++run)
-        include(span, runs_[run]);
-    include(span, blocksSpan(lastWhole * RunSize, end));
+        return summedSpan(below, begin, end);
+    TrendSpan span = summedSpan(below, begin, firstWhole * size);
+    for (std::size_t whole = firstWhole; whole < lastWhole; ++whole)
+        include(span, summaries[whole]);
+    include(span, summedSpan(below, lastWhole * size, end));
     return span;
 }

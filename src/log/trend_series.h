@@ -45,10 +45,11 @@ private:
     // Index of the first point at or after `time`.
     std::size_t indexOf(std::int64_t time) const;
     std::size_t indexOf(std::int64_t time, std::size_t from) const;
+    // The points [begin, end), the whole runs and blocks among them from their summaries.
     TrendSpan indexSpan(std::size_t begin, std::size_t end) const;
+    enum class Level { Points, Blocks, Runs };
     TrendSpan pointsSpan(std::size_t begin, std::size_t end) const;
-    // The points [begin, end), the whole blocks and runs among them from their summaries.
-    TrendSpan blocksSpan(std::size_t begin, std::size_t end) const;
+    TrendSpan summedSpan(Level level, std::size_t begin, std::size_t end) const;
 
     std::vector<std::int64_t> times_;
     std::vector<float> values_;
