@@ -97,7 +97,7 @@ void Console::stopIntegration() {
 }
 
 void Console::startRecording(const Recording::Choice& choice) {
-    cycle.discardInput();
+    cycle.settleInput();
     cycle.stopMeasurement();
     recording.start(choice);
 }

@@ -100,7 +100,7 @@ public:
     void stopIntegration();
 
     // A recording with the chosen ranges, rate and length: the measurement stopped and the
-    // input so far dropped first.
+    // input so far settled first (an answer on its way is taken whole, never cut).
     void startRecording(const Recording::Choice& choice);
     // The recording stopped by the user; the measurement stops with it.
     void stopRecording();

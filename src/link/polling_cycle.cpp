@@ -128,11 +128,9 @@ void PollingCycle::showAnswerProgress(const std::vector<AnswerFramer::Piece>& pi
     window_.setProgress(std::min(int(shown), maximum));
 }
 
-void PollingCycle::discardInput() {
+void PollingCycle::settleInput() {
     GatherTimer.SetEnabled(false);
-    link_.Comm1.takeInput();
-    framer_ = AnswerFramer({});
-    QuietLineTimer.SetEnabled(false);
+    takeQueuedInput();
 }
 
 void PollingCycle::dropDamaged(std::span<const std::uint8_t> stretch) {

@@ -73,8 +73,11 @@ public:
     // Who hears of each live measurement taken.
     void setEvents(ConsoleEvents& events) { events_ = &events; }
 
-    // Drops what the line has brought and not been taken yet, queued or half an answer.
-    void discardInput();
+    // Takes what the line has brought so far, so that nothing of it is left over for what is
+    // asked next: whole answers are taken, damaged bytes dropped, and an awaited answer still
+    // arriving keeps its beginning, so that its rest is taken as its own and never as stray
+    // bytes.
+    void settleInput();
 
     // Single (mode 0) or continuous (mode 1) measurement, and its stop.
     void startMeasurement(std::uint8_t mode);

@@ -36,7 +36,7 @@ public:
         int length;
     };
     // The request sent and the record prepared for the packets; the measurement is stopped
-    // and the input so far dropped before (see Console::startRecording).
+    // and the input so far settled before (see Console::startRecording).
     void start(const Choice& choice);
     // The request to stop sent and the link's supervision back to the measurement's.
     void stop();

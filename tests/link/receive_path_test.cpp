@@ -338,7 +338,7 @@ TEST_F(ReceivedStreamTest, AnswersAmongARecordingsPacketsLeaveItWhole) {
          {header, p[0], joined({acknowledgement, head(p[1], 3)}), tail(p[1], 3), p[2], p[3]}},
     };
     for (const auto& c : cases) {
-        cycle.discardInput();
+        cycle.settleInput();
         recording = RecordingRecord{};
         recording.running = true;
         link.ReadInstrumentRecdorCommand(1, 5000, 64, 4096, 0, 0);
@@ -361,6 +361,28 @@ TEST_F(ReceivedStreamTest, AnswersAmongARecordingsPacketsLeaveItWhole) {
             << c.name;
         EXPECT_EQ(link.awaitedAnswers().lengths(), std::vector<std::size_t>{}) << c.name;
     }
+}
+
+// A recording started while a keep-alive's answer is half way in: the input settled at the
+// start keeps that answer's beginning, so its rest is taken as its own and the recording
+// after it is whole.
+TEST_F(ReceivedStreamTest, ARecordingStartedAmidAnAnswerKeepsThatAnswerWhole) {
+    link.ReadInstrumentCommand(1, 30001, 2);
+    clearRequests();
+    const Bytes keepAlive = readAnswer(4, 0);
+    deliver(head(keepAlive, 4));
+    cycle.settleInput();
+    recording.running = true;
+    link.ReadInstrumentRecdorCommand(1, 5000, 64, 2048, 0, 0);
+    clearRequests();
+    const std::uint64_t takenBefore = cycle.tally().answersTaken;
+    for (const Bytes& read : {tail(keepAlive, 4), readAnswer(20, 1), packetAnswer(0)})
+        deliver(read);
+    EXPECT_EQ(recording.headers, 1);
+    EXPECT_EQ(recording.packetNumbers, std::vector<std::uint32_t>{0});
+    EXPECT_TRUE(recording.failures.empty()) << recording.failures.front();
+    EXPECT_EQ(cycle.tally().bytesDropped, 0u);
+    EXPECT_EQ(cycle.tally().answersTaken - takenBefore, 3u);
 }
 
 // The same recording with every byte on a read of its own.
