@@ -9,6 +9,7 @@
 
 #include "files/known_measurement.h"
 #include "log/log_file.h"
+#include "log/log_reader.h"
 #include "log/trend_series.h"
 
 namespace {
@@ -28,6 +29,27 @@ void LogRowAdded(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(LogRowAdded)->Unit(benchmark::kNanosecond);
+
+// Opening a log of a day at 5 rows a second (432,000 rows, about 90 MB): its text read
+// into the series the trend view draws.
+void DayLogRead(benchmark::State& state) {
+    constexpr int Rows = 432'000;
+    const SamplingDataType measurement = knownMeasurement();
+    const LogClock::time_point start = LogClock::now();
+    std::string text =
+        logHeaderBlock({"Voltrane", "KTR3310", "/dev/ttyUSB0", 1, std::chrono::seconds(0), start}) +
+        logColumnHeader();
+    text.reserve(Rows * 256);
+    for (int row = 0; row < Rows; ++row)
+        appendLogRow(text, logRowOf(measurement, start + row * std::chrono::milliseconds(200),
+                                    "600 V", "20 A"));
+    for (auto _ : state) {
+        const std::optional<LogSeries> series = readLog(text);
+        benchmark::DoNotOptimize(series);
+    }
+    state.counters["MB"] = double(text.size()) / 1e6;
+}
+BENCHMARK(DayLogRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What a redraw of the trend view at 1920 pixels asks of four quantities logged at 5 rows a
 // second for 24 hours (432,000 rows): the least and greatest value of each pixel column.
