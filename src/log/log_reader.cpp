@@ -4,6 +4,8 @@
 #include <chrono>
 #include <limits>
 
+#include "log/log_rows.h"
+
 namespace {
 
 constexpr int TimeColumn = -1;
@@ -46,21 +48,13 @@ bool splitFields(std::string_view line, std::vector<std::string_view>& fields) {
     }
 }
 
-// The column name of each quantity as the log writes it: "U RMS (V)", "PF".
-std::string columnName(const QuantityInfo& quantity) {
-    std::string name(quantity.names[std::size_t(2)]);
-    if (!quantity.unit.empty())
-        name.append(" (").append(quantity.unit).append(")");
-    return name;
-}
-
 int columnOf(std::string_view name) {
     if (name == "Time")
         return TimeColumn;
     if (name == "U Range" || name == "I Range")
         return RangeColumn;
     for (std::size_t k = 0; k < QuantityCount; ++k)
-        if (name == columnName(quantities()[k]))
+        if (name == logColumnName(quantities()[k]))
             return int(k);
     return UnknownColumn;
 }

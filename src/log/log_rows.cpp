@@ -101,13 +101,17 @@ std::string logHeaderBlock(const LogHeader& header) {
     return block;
 }
 
+std::string logColumnName(const QuantityInfo& quantity) {
+    std::string name(quantity.names[std::size_t(2)]);
+    if (!quantity.unit.empty())
+        name.append(" (").append(quantity.unit).append(")");
+    return name;
+}
+
 std::string logColumnHeader() {
     std::string header = "Time";
-    for (const QuantityInfo& quantity : quantities()) {
-        header.append(",").append(quantity.names[std::size_t(2)]);
-        if (!quantity.unit.empty())
-            header.append(" (").append(quantity.unit).append(")");
-    }
+    for (const QuantityInfo& quantity : quantities())
+        header.append(",").append(logColumnName(quantity));
     header.append(",U Range,I Range").append(CsvLineEnd);
     return header;
 }

@@ -53,6 +53,8 @@ std::string logHeaderBlock(const LogHeader& header);
 // "Time,U RMS (V),U Peak (V),...,U Range,I Range" and CR LF: the quantities by their English
 // names with their units.
 std::string logColumnHeader();
+// The column of one quantity: "U RMS (V)", "PF".
+std::string logColumnName(const QuantityInfo& quantity);
 
 // "every result", "1 s", "10 min", "1 h": an interval as the header block and the page name it.
 std::string intervalText(std::chrono::seconds interval);
