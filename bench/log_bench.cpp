@@ -10,7 +10,7 @@
 #include "files/known_measurement.h"
 #include "log/log_file.h"
 #include "log/log_reader.h"
-#include "log/trend_series.h"
+#include "log/trend_table.h"
 
 namespace {
 
@@ -57,16 +57,17 @@ void TrendColumnsOfADay(benchmark::State& state) {
     constexpr std::int64_t Rows = 432'000;
     constexpr std::int64_t Step = 200;
     constexpr int Columns = 1920;
-    std::array<TrendSeries, 4> traces;
-    for (std::int64_t row = 0; row < Rows; ++row)
-        for (std::size_t trace = 0; trace < traces.size(); ++trace)
-            traces[trace].append(row * Step,
-                                 float(std::sin(double(row) * 1e-3 * double(trace + 1))),
-                                 row % 50'000 == 0);
+    TrendTable table;
+    std::array<float, QuantityCount> values{};
+    for (std::int64_t row = 0; row < Rows; ++row) {
+        for (std::size_t quantity = 0; quantity < values.size(); ++quantity)
+            values[quantity] = float(std::sin(double(row) * 1e-3 * double(quantity + 1)));
+        table.append(row * Step, values, row % 50'000 == 0);
+    }
     std::array<TrendSpan, Columns> columns;
     for (auto _ : state)
-        for (const TrendSeries& trace : traces) {
-            trace.spans(0, Rows * Step, columns);
+        for (std::size_t trace = 0; trace < 4; ++trace) {
+            table.spans(trace, 0, Rows * Step, columns);
             benchmark::DoNotOptimize(columns);
         }
 }

@@ -1,13 +1,15 @@
-// A quantity over time as the trend view sums it up per pixel column.
+// The rows of a log as the trend view sums them up per pixel column.
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
-#include "log/trend_series.h"
+#include "log/trend_table.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ TrendSpan spanOf(const std::vector<Point>& points, std::int64_t from, std::int64
         span.min = span.any ? std::min(span.min, point.value) : point.value;
         span.max = span.any ? std::max(span.max, point.value) : point.value;
         span.any = true;
+        span.sum += double(point.value);
+        ++span.count;
     }
     return span;
 }
@@ -37,9 +41,12 @@ void expectSame(const TrendSpan& got, const TrendSpan& expected, std::int64_t fr
                 std::int64_t to) {
     ASSERT_EQ(got.any, expected.any) << from << ".." << to;
     EXPECT_EQ(got.gap, expected.gap) << from << ".." << to;
+    EXPECT_EQ(got.count, expected.count) << from << ".." << to;
     if (expected.any) {
         EXPECT_EQ(got.min, expected.min) << from << ".." << to;
         EXPECT_EQ(got.max, expected.max) << from << ".." << to;
+        EXPECT_NEAR(got.mean(), expected.mean(), 1e-6 * std::abs(expected.sum) + 1e-9)
+            << from << ".." << to;
     }
 }
 
@@ -59,11 +66,17 @@ std::vector<Point> points(std::size_t count, unsigned seed) {
     return all;
 }
 
-TEST(TrendSeries, AnyStretchIsSummedUpAsItsPointsAre) {
-    const std::vector<Point> all = points(5000, 7);
-    TrendSeries series;
+// A table of one column holding the points.
+TrendTable tableOf(const std::vector<Point>& all) {
+    TrendTable table(1);
     for (const Point& point : all)
-        series.append(point.time, point.value, point.gap);
+        table.append(point.time, std::array{point.value}, point.gap);
+    return table;
+}
+
+TEST(TrendTable, AnyStretchIsSummedUpAsItsPointsAre) {
+    const std::vector<Point> all = points(5000, 7);
+    const TrendTable series = tableOf(all);
     std::mt19937 random(3);
     const std::int64_t first = all.front().time - 1000;
     const std::int64_t last = all.back().time + 1000;
@@ -72,28 +85,26 @@ TEST(TrendSeries, AnyStretchIsSummedUpAsItsPointsAre) {
         std::int64_t to = first + std::int64_t(random() % std::uint64_t(last - first));
         if (from > to)
             std::swap(from, to);
-        expectSame(series.span(from, to), spanOf(all, from, to), from, to);
+        expectSame(series.span(0, from, to), spanOf(all, from, to), from, to);
     }
-    expectSame(series.span(first, last), spanOf(all, first, last), first, last);
+    expectSame(series.span(0, first, last), spanOf(all, first, last), first, last);
     // Side by side, as a redraw asks: the same as one by one.
     for (const std::int64_t count : {1, 7, 1920}) {
         std::vector<TrendSpan> columns(static_cast<std::size_t>(count));
-        series.spans(first, last, columns);
+        series.spans(0, first, last, columns);
         for (std::int64_t column = 0; column < count; ++column) {
             const std::int64_t from = first + (last - first) * column / count;
             const std::int64_t to = first + (last - first) * (column + 1) / count;
             expectSame(columns[std::size_t(column)], spanOf(all, from, to), from, to);
         }
     }
-    expectSame(series.span(last, first), TrendSpan{}, last, first);
+    expectSame(series.span(0, last, first), TrendSpan{}, last, first);
 }
 
 // The points dropped from the front are out of every span; the rest stay as they were.
-TEST(TrendSeries, PointsDroppedFromTheFrontAreLeftOut) {
+TEST(TrendTable, PointsDroppedFromTheFrontAreLeftOut) {
     std::vector<Point> all = points(3000, 11);
-    TrendSeries series;
-    for (const Point& point : all)
-        series.append(point.time, point.value, point.gap);
+    TrendTable series = tableOf(all);
     for (const std::size_t cut : {std::size_t(10), std::size_t(700), std::size_t(2100)}) {
         const std::int64_t time = all[cut].time;
         series.dropBefore(time);
@@ -102,14 +113,46 @@ TEST(TrendSeries, PointsDroppedFromTheFrontAreLeftOut) {
         all.erase(all.begin(), kept);
         EXPECT_EQ(series.size(), all.size()) << cut;
         EXPECT_EQ(series.firstTime(), all.front().time) << cut;
-        expectSame(series.span(0, all.back().time + 1), spanOf(all, 0, all.back().time + 1), 0,
+        expectSame(series.span(0, 0, all.back().time + 1), spanOf(all, 0, all.back().time + 1), 0,
                    all.back().time + 1);
         const std::int64_t middle = all[all.size() / 2].time;
-        expectSame(series.span(middle - 9000, middle + 9000),
+        expectSame(series.span(0, middle - 9000, middle + 9000),
                    spanOf(all, middle - 9000, middle + 9000), middle - 9000, middle + 9000);
     }
-    series.append(all.back().time + 200, 12345, false);
-    EXPECT_EQ(series.span(all.back().time + 1, all.back().time + 201).max, 12345);
+    series.append(all.back().time + 200, std::array{12345.0f}, false);
+    EXPECT_EQ(series.span(0, all.back().time + 1, all.back().time + 201).max, 12345);
+}
+
+// Each column keeps its own values; a row's time and gap are every column's.
+TEST(TrendTable, ColumnsShareTheRowsButNotTheirValues) {
+    TrendTable table(3);
+    table.append(1000, std::array{1.0f, 10.0f, 100.0f});
+    table.append(2000, std::array{2.0f, 20.0f});
+    table.append(3000, std::array<float, 0>{}, true);
+    table.append(4000, std::array{4.0f, 40.0f, 400.0f});
+    EXPECT_EQ(table.span(0, 0, 5000).max, 4.0f);
+    EXPECT_EQ(table.span(1, 0, 5000).min, 10.0f);
+    EXPECT_DOUBLE_EQ(table.span(1, 0, 5000).mean(), 70.0 / 3);
+    // A column a row has no value for holds none there.
+    EXPECT_EQ(table.span(2, 1500, 2500).any, false);
+    EXPECT_EQ(table.span(2, 0, 5000).count, 2u);
+    EXPECT_TRUE(table.span(2, 2500, 3500).gap);
+    EXPECT_FALSE(table.span(2, 3500, 4500).gap);
+}
+
+// The cursor reads the last row at or before its time.
+TEST(TrendTable, TheRowAtATimeIsTheLastOneNotAfterIt) {
+    TrendTable table(1);
+    for (const std::int64_t time : {1000, 2000, 2000, 3000})
+        table.append(time, std::array{float(time)});
+    const std::pair<std::int64_t, std::optional<std::size_t>> cases[] = {
+        {999, std::nullopt}, {1000, 0}, {1999, 0}, {2000, 2}, {2500, 2}, {9000, 3}};
+    for (const auto& [time, row] : cases)
+        EXPECT_EQ(table.rowAt(time), row) << time;
+    table.dropBefore(2000);
+    EXPECT_EQ(table.rowAt(1500), std::nullopt);
+    EXPECT_EQ(table.rowAt(2000), std::optional<std::size_t>(1));
+    EXPECT_EQ(table.time(*table.rowAt(2000)), 2000);
 }
 
 } // namespace
