@@ -127,6 +127,24 @@ void readFileImage(const std::string& path, std::span<std::byte> target) {
     std::memcpy(target.data(), buffer.data(), target.size());
 }
 
+std::string readWholeFile(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        throwSystemError("Cannot open", path, errno);
+    std::string content;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t found = ::read(file.get(), chunk, sizeof chunk);
+        if (found < 0 && errno == EINTR)
+            continue;
+        if (found < 0)
+            throwSystemError("Cannot read", path, errno);
+        if (found == 0)
+            return content;
+        content.append(chunk, std::size_t(found));
+    }
+}
+
 AtomicFile::AtomicFile(const std::string& path) : path_(path), target_(resolvedTarget(path)) {
     fd_ = createTemporaryBeside(target_, temporaryPath_);
     if (fd_ < 0)

@@ -21,6 +21,9 @@ public:
 // and leaves `target` as it was.
 void readFileImage(const std::string& path, std::span<std::byte> target);
 
+// The whole content of a file of any length; a missing or unreadable file throws FileError.
+std::string readWholeFile(const std::string& path);
+
 // A file written in pieces that takes the place of the old one only when it is whole: the
 // pieces go to a temporary file in the same folder, which commit() syncs and renames over
 // the old file. Destroyed without commit(), it removes the temporary file and leaves the

@@ -20,6 +20,7 @@ constexpr CaptionKey CaptionKeys[] = {
     {Main, "sTabSheet1", "Menu", "Options", NoSuffix},
     {Main, "sTabSheet2", "Menu", "Measure", NoSuffix},
     {Main, "sTabSheet3", "Menu", "Record", NoSuffix},
+    {Main, "sTabSheet7", "Menu", "Trend", NoSuffix},
     {Main, "sSpeedButton15", "HELP", "About", NoSuffix},
     {Main, "sSpeedButton1", "Options", "Instrument", NoSuffix},
     {Main, "sSpeedButton2", "Options", "Applications", NoSuffix},
@@ -35,6 +36,10 @@ constexpr CaptionKey CaptionKeys[] = {
     {Main, "sLabel5", "Record", "Current_Range", NoSuffix},
     {Main, "sLabel1", "Record", "Sampling_Rate", NoSuffix},
     {Main, "sLabel3", "Record", "Record_Rength", NoSuffix},
+    {Main, "sSpeedButton29", "Trend", "Run_Log", NoSuffix},
+    {Main, "sSpeedButton30", "Trend", "Stop_Log", NoSuffix},
+    {Main, "sLabel6", "Trend", "Interval", NoSuffix},
+    {Main, "sLabel7", "Trend", "Duration", NoSuffix},
 
     {Options, "sLabel2", "Options", "Communication_Settings", TwoBlanks},
     {Options, "sLabel3", "Options", "Baudrate", OneBlank},
@@ -98,7 +103,8 @@ constexpr HintButton HintButtons[] = {
     {"sSpeedButton20", 2},  {"sSpeedButton16", 2},  {"sSpeedButton19", 3},  {"sSpeedButton18", 3},
     {"sSpeedButton7", 4},   {"sSpeedButton9", 5},   {"sSpeedButton23", 6},  {"sSpeedButton6", 7},
     {"sSpeedButton4", 8},   {"sSpeedButton8", 9},   {"sSpeedButton24", 11}, {"sSpeedButton25", 12},
-    {"sSpeedButton26", 13}, {"sSpeedButton17", 14},
+    {"sSpeedButton26", 13}, {"sSpeedButton17", 14}, {"sSpeedButton27", 16}, {"sSpeedButton28", 17},
+    {"sSpeedButton29", 18}, {"sSpeedButton30", 19},
 };
 
 constexpr std::string_view TableEntryEnd = "  ";

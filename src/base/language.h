@@ -60,8 +60,8 @@ struct HintButton {
 std::span<const HintButton> hintButtons();
 
 constexpr std::size_t LanguageTableSize = 51;
-constexpr std::size_t DialogTextCount = 37; // keys D0..D36 of section Dialog
-constexpr std::size_t HintTextCount = 16;   // keys Hint0..Hint15 of section Hint
+constexpr std::size_t DialogTextCount = 50; // keys D0..D49 of section Dialog
+constexpr std::size_t HintTextCount = 20;   // keys Hint0..Hint19 of section Hint
 
 // What a missing file, section or key reads as.
 constexpr std::string_view MissingLanguageText = "2";

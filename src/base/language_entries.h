@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// The entries of the language files' message table (keys D0..D36 of [Dialog]), named by
+// The entries of the language files' message table (keys D0..D49 of [Dialog]), named by
 // what they say, so that every part of the console asks for a message by one name.
 namespace MessageEntry {
 inline constexpr std::size_t DefaultsRestored = 0;
@@ -39,9 +39,22 @@ inline constexpr std::size_t NoReferenceVoltage = 33;
 inline constexpr std::size_t NoReferenceCurrent = 34;
 inline constexpr std::size_t NoAngle = 35;
 inline constexpr std::size_t NoAnswerSinceTestTime = 36;
+inline constexpr std::size_t LogCannotOpen = 37;
+inline constexpr std::size_t LogColumnsDiffer = 38;
+inline constexpr std::size_t LogWriteFailed = 39;
+inline constexpr std::size_t LogAppendQuestion = 40;
+inline constexpr std::size_t LogLinesSkipped = 41;
+inline constexpr std::size_t NotALog = 42;
+inline constexpr std::size_t LogStatus = 43;
+inline constexpr std::size_t LogRows = 44;
+inline constexpr std::size_t LoggingStopped = 45;
+inline constexpr std::size_t EveryResult = 46;
+inline constexpr std::size_t DurationOff = 47;
+inline constexpr std::size_t NoTrace = 48;
+inline constexpr std::size_t TrendTitle = 49;
 } // namespace MessageEntry
 
-// The entries of the hint table (keys Hint0..Hint15 of [Hint]) said other than as a tooltip.
+// The entries of the hint table (keys Hint0..Hint19 of [Hint]) said other than as a tooltip.
 namespace HintEntry {
 inline constexpr std::size_t RecordingComplete = 15;
 } // namespace HintEntry

@@ -105,6 +105,8 @@ public:
     // The recording stopped by the user; the measurement stops with it.
     void stopRecording();
 
+    // Who the console tells and asks: its window, or the stand-in of a console without one.
+    ConsoleWindow& window() const { return window_; }
     // What the parts told a console without a window; none for the console of a window.
     const Windowless* windowless() const { return windowless_.get(); }
 

@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 
+#include "base/language_entries.h"
 #include "console/console.h"
 #include "instrument/range_labels.h"
+#include "vcl/console_window.h"
 #include "vcl/dialogs.h"
 
 namespace {
@@ -34,14 +36,11 @@ bool MeasurementLogger::start(const Plan& plan) {
     stop();
     plan_ = plan;
     started_ = LogClock::now();
-    LogHeader header = plan.header;
-    header.start = started_;
-    header.interval = plan.interval;
     try {
         file_.emplace(plan.append ? LogFile::appendTo(plan.path)
-                                  : LogFile::create(plan.path, header));
+                                  : LogFile::create(plan.path, headerOf(plan)));
     } catch (const LogFileError& error) {
-        showWarning(QString::fromStdString(error.what()));
+        showWarning(failureText(error));
         return false;
     }
     interval_ = std::make_unique<LogInterval>(plan.interval);
@@ -88,6 +87,34 @@ void MeasurementLogger::overdue() {
 
 void MeasurementLogger::useModel(const Instrument_SetDataType& settings) {
     currentRanges_ = currentRangeLabels(settings.MODEL);
+    model_ = settings.MODEL;
+}
+
+LogHeader MeasurementLogger::headerOf(const Plan& plan) const {
+    LogHeader header = plan.header;
+    header.start = started_;
+    header.interval = plan.interval;
+    if (header.console.empty())
+        header.console = "Voltrane " VOLTRANE_VERSION;
+    if (header.instrument.empty())
+        header.instrument = model_ ? "KTR3310, model " + std::to_string(*model_) : "KTR3310";
+    if (header.port.empty()) {
+        header.port = console_.port.DevicePath();
+        header.address = console_.link.instrumentAddress();
+    }
+    return header;
+}
+
+QString MeasurementLogger::failureText(const LogFileError& error) const {
+    const std::size_t entry = error.kind() == LogFileError::Kind::Open ? MessageEntry::LogCannotOpen
+                              : error.kind() == LogFileError::Kind::ColumnsDiffer
+                                  ? MessageEntry::LogColumnsDiffer
+                                  : MessageEntry::LogWriteFailed;
+    QString text = console_.window().message(entry).trimmed() + QLatin1Char('\n') +
+                   QString::fromStdString(error.path());
+    if (!error.reason().empty())
+        text += QLatin1Char('\n') + QString::fromStdString(error.reason());
+    return text;
 }
 
 void MeasurementLogger::tick() {
@@ -119,11 +146,13 @@ void MeasurementLogger::add(const std::optional<LogRow>& row) {
         file_->add(*row);
     } catch (const LogFileError& error) {
         fail(error);
+        return;
     }
+    emit rowLogged(*row);
 }
 
 void MeasurementLogger::fail(const LogFileError& error) {
-    const QString message = QString::fromStdString(error.what());
+    const QString message = failureText(error);
     end(message);
     showWarning(message);
 }

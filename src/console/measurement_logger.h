@@ -33,7 +33,9 @@ public:
         bool append = false;
         std::chrono::seconds interval{0}; // 0: every result
         std::chrono::seconds duration{0}; // 0: until stopped
-        // What the header block of a new log says; its start and interval are the log's own.
+        // What the header block of a new log says; its start and interval are the log's own,
+        // and what it leaves empty the console tells (its version, its port and address, the
+        // instrument's model).
         LogHeader header;
     };
 
@@ -53,6 +55,8 @@ public:
     std::chrono::seconds elapsed() const;
 
 signals:
+    // A row went to the file (the next flush writes it): a result, an interval's mean or a gap.
+    void rowLogged(const LogRow& row);
     // Rows reached the file: so many since the log started.
     void rowsWritten(std::size_t rows);
     // The log ended: by stop() or its duration (`why` empty), or because its file failed.
@@ -66,6 +70,9 @@ private:
     void add(const std::optional<LogRow>& row);
     // The file failed: the log ends, and the user is told once.
     void fail(const LogFileError& error);
+    // What the user is told of a failed file, in the console's language.
+    QString failureText(const LogFileError& error) const;
+    LogHeader headerOf(const Plan& plan) const;
     void end(const QString& why);
 
     Console& console_;
@@ -77,4 +84,5 @@ private:
     int ticksSinceSync_ = 0;
     std::vector<std::string> voltageRanges_;
     std::vector<std::string> currentRanges_;
+    std::optional<std::uint8_t> model_;
 };

@@ -91,3 +91,10 @@ void printRecordReportOn(QPrinter& printer, const DisplayControlType& screen,
         printRecordReport(canvas, page, screen, record, traces, footer);
     });
 }
+
+void printTrendReportOn(QPrinter& printer, const DisplayControlType& screen,
+                        const TrendScene& scene, const ReportFooter& footer) {
+    printPage(printer, TrendReportTitle, [&](Canvas& canvas, const ReportPage& page) {
+        printTrendReport(canvas, page, screen, scene, footer);
+    });
+}

@@ -29,3 +29,5 @@ void printMeasurementReportOn(QPrinter& printer, const DisplayControlType& scree
 void printRecordReportOn(QPrinter& printer, const DisplayControlType& screen,
                          RecordDataType& record, const RecordTraces& traces,
                          const ReportFooter& footer);
+void printTrendReportOn(QPrinter& printer, const DisplayControlType& screen,
+                        const TrendScene& scene, const ReportFooter& footer);

@@ -135,3 +135,40 @@ void printRecordReport(Canvas& canvas, const ReportPage& page, const DisplayCont
         {rect.left, rect.top + int(Round(page.PH * 0.08)), rect.right, int(Round(page.PH * 0.86))},
         print, record, traces, 0, 0, 0);
 }
+
+std::string trendSpanText(const TrendTimes& times) {
+    const auto at = [](std::int64_t time) {
+        return trendDateLabel(time) + " " + trendClockLabel(time, 1000);
+    };
+    const std::int64_t minutes = times.length() / 60'000;
+    std::string length =
+        minutes >= 60 ? std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min"
+                      : std::to_string(times.length() / 1000) + " s";
+    return at(times.from) + " - " + at(times.to) + " (" + length + ")";
+}
+
+void printTrendReport(Canvas& canvas, const ReportPage& page, const DisplayControlType& screen,
+                      const TrendScene& scene, const ReportFooter& footer) {
+    const ViewRect rect = page.rect();
+    DisplayControlType print = screen;
+    usePrintColors(print);
+    canvas.SetPenWidth(1);
+    canvas.SetFontColor(Black);
+    canvas.SetBrushColor(White);
+    drawTitle(canvas, page, TrendReportTitle);
+    canvas.SetFontSize(page.portrait() ? 8 : 12);
+    const int second = int(Trunc(rect.height() * 0.04));
+    canvas.TextOut(rect.right - 14 * canvas.FontPixelHeight(), second, "(Trend)        Page 1/1");
+    canvas.TextOut(rect.left, second + 2 * canvas.FontPixelHeight(),
+                   "Time span: " + trendSpanText(scene.times));
+    drawTitleRule(canvas, page);
+    drawFooter(canvas, page, footer, 0.94);
+
+    setFonts(print, TableFonts);
+    TrendScene printed = scene;
+    printed.cursorX.reset();
+    DisplayTrend(
+        canvas,
+        {rect.left, rect.top + int(Round(page.PH * 0.09)), rect.right, int(Round(page.PH * 0.88))},
+        print, printed);
+}

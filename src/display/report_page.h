@@ -8,11 +8,13 @@
 #include "display/display_control.h"
 #include "display/parameter_view.h"
 #include "display/record_view.h"
+#include "display/trend_view.h"
 #include "display/view_geometry.h"
 #include "record/record_types.h"
 
 inline constexpr std::string_view MeasurementReportTitle = "Power Analysis Report";
 inline constexpr std::string_view RecordReportTitle = "Power Record Report";
+inline constexpr std::string_view TrendReportTitle = "Power Trend Report";
 // The face of the reports' texts.
 inline constexpr std::string_view ReportFontName = "Verdana";
 
@@ -47,3 +49,12 @@ void printMeasurementReport(Canvas& canvas, const ReportPage& page,
 void printRecordReport(Canvas& canvas, const ReportPage& page, const DisplayControlType& screen,
                        RecordDataType& record, const RecordTraces& traces,
                        const ReportFooter& footer);
+
+// The power trend report: title, page number, the time span shown, the trend view as the
+// screen shows it, without a cursor, on white with a black scale, and the footer.
+void printTrendReport(Canvas& canvas, const ReportPage& page, const DisplayControlType& screen,
+                      const TrendScene& scene, const ReportFooter& footer);
+
+// "2026-12-13 09:30:00 - 2026-12-13 17:30:00 (8 h 0 min)": the local times of a stretch and
+// its length.
+std::string trendSpanText(const TrendTimes& times);

@@ -29,6 +29,14 @@ void Reports::printMeasurementReport() {
                              host_.reportFooter());
 }
 
+void Reports::printTrendReport(const TrendScene& scene) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!setUp(printer))
+        return;
+    LinkSupervision::Pause pause(supervision_);
+    printTrendReportOn(printer, host_.displayControl(), scene, host_.reportFooter());
+}
+
 void Reports::printRecordReport() {
     QPrinter printer(QPrinter::HighResolution);
     if (!setUp(printer))

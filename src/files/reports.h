@@ -38,8 +38,9 @@ public:
     Reports(const SamplingDataType& measurement, RecordDataType& record,
             LinkSupervision& supervision, const ReportHost& host);
 
-    void printMeasurementReport(); // the power analysis report
-    void printRecordReport();      // the power record report
+    void printMeasurementReport();                  // the power analysis report
+    void printRecordReport();                       // the power record report
+    void printTrendReport(const TrendScene& scene); // the power trend report
 
 private:
     // The printer set up by the user, or none when the dialog was cancelled; throws

@@ -19,7 +19,7 @@ constexpr std::size_t HeaderReach = 64 * 1024;
 int openOrThrow(const std::string& path, int flags) {
     const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
     if (descriptor < 0)
-        throw LogFileError("The log \"" + path + "\" cannot be opened: " + std::strerror(errno));
+        throw LogFileError(LogFileError::Kind::Open, path, std::strerror(errno));
     return descriptor;
 }
 
@@ -43,7 +43,25 @@ std::string_view columnHeaderIn(std::string_view head) {
     return {};
 }
 
+std::string errorText(LogFileError::Kind kind, const std::string& path, const std::string& reason) {
+    switch (kind) {
+    case LogFileError::Kind::Open:
+        return "The log \"" + path + "\" cannot be opened: " + reason;
+    case LogFileError::Kind::ColumnsDiffer:
+        return "The file \"" + path +
+               "\" is not a measurement log with the columns of this console; choose another "
+               "file or start a new log.";
+    case LogFileError::Kind::Write:
+        break;
+    }
+    return "The log \"" + path + "\" " + reason;
+}
+
 } // namespace
+
+LogFileError::LogFileError(Kind kind, std::string path, std::string reason)
+    : std::runtime_error(errorText(kind, path, reason)), kind_(kind), path_(std::move(path)),
+      reason_(std::move(reason)) {}
 
 LogFile::LogFile(std::string path, int descriptor)
     : path_(std::move(path)), descriptor_(descriptor) {
@@ -80,9 +98,7 @@ LogFile LogFile::appendTo(const std::string& path) {
         log.fail("cannot be read", errno);
     head.resize(std::size_t(read));
     if (columnHeaderIn(head) != withoutLineEnd(logColumnHeader()))
-        throw LogFileError("The file \"" + path +
-                           "\" is not a measurement log with the columns of this console; "
-                           "choose another file or start a new log.");
+        throw LogFileError(LogFileError::Kind::ColumnsDiffer, path, {});
     if (!head.empty()) {
         struct stat status {};
         char last = '\n';
@@ -147,5 +163,6 @@ void LogFile::finish() {
 }
 
 void LogFile::fail(const char* what, int error) const {
-    throw LogFileError("The log \"" + path_ + "\" " + what + ": " + std::strerror(error));
+    throw LogFileError(LogFileError::Kind::Write, path_,
+                       std::string(what) + ": " + std::strerror(error));
 }

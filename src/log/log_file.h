@@ -7,10 +7,26 @@
 #include "log/log_rows.h"
 
 // A log file that cannot be created, appended to or written: the message names the file and
-// says why.
+// says why; its kind, file and reason let a console say it in the user's language.
 class LogFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        Open,          // the file cannot be created or opened
+        ColumnsDiffer, // the file to continue is no log with this console's columns
+        Write,         // the file cannot be read, written, synced or closed
+    };
+
+    LogFileError(Kind kind, std::string path, std::string reason);
+
+    Kind kind() const { return kind_; }
+    const std::string& path() const { return path_; }
+    // What the system said, or empty.
+    const std::string& reason() const { return reason_; }
+
+private:
+    Kind kind_;
+    std::string path_;
+    std::string reason_;
 };
 
 // A measurement log on disk, written while it runs. Rows gather in memory and reach the file

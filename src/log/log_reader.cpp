@@ -230,3 +230,17 @@ std::optional<LogSeries> readLog(std::string_view text) {
         return std::nullopt;
     return series;
 }
+
+std::size_t logBodyOffset(std::string_view text) {
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        const std::size_t end = text.find('\n', offset);
+        if (end == std::string_view::npos)
+            return std::string_view::npos;
+        const std::string_view line = text.substr(offset, end - offset);
+        if (!line.empty() && line != "\r" && line.front() != '#')
+            return end + 1;
+        offset = end + 1;
+    }
+    return std::string_view::npos;
+}

@@ -38,6 +38,11 @@ struct LogSeries {
 // "Time" column (then it is no log).
 std::optional<LogSeries> readLog(std::string_view text);
 
+// Where the rows of a log's text begin: just after its column header line; npos while the
+// text has no whole column header. A log still being written is followed by reading what
+// it gained since, after its header block and column header again.
+std::size_t logBodyOffset(std::string_view text);
+
 // "2026-12-13T09:30:00.250+01:00" (milliseconds optional, "Z" for UTC) as milliseconds since
 // 1970-01-01 UTC; nothing for a text that is no such time.
 std::optional<std::int64_t> logTimeMilliseconds(std::string_view text);

@@ -65,6 +65,18 @@ void TrendTable::append(const LogRow& row) {
     append(time.count(), row.values, row.gap);
 }
 
+std::size_t TrendTable::append(const LogSeries& series) {
+    std::size_t leftOut = 0;
+    for (std::size_t row = 0; row < series.rows(); ++row) {
+        if (!times_.empty() && series.times[row] < times_.back()) {
+            ++leftOut;
+            continue;
+        }
+        append(series.times[row], series.values[row], series.gaps[row] != 0);
+    }
+    return leftOut;
+}
+
 void TrendTable::dropBefore(std::int64_t time) {
     first_ = std::max(first_, indexOf(time));
     // The storage of whole runs before the first row is given back once it is the most.

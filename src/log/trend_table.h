@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "log/log_reader.h"
 #include "log/log_rows.h"
 
 // What a stretch of time holds of one quantity: the least, the greatest and the sum of its
@@ -36,6 +37,9 @@ public:
     // value that is no number counts as none. A gap row marks a link loss.
     void append(std::int64_t time, std::span<const float> values, bool gap = false);
     void append(const LogRow& row);
+    // The rows of a log read back, after those there are; gives how many were left out for
+    // a time before the row's before them (a clock set back while the log was written).
+    std::size_t append(const LogSeries& series);
     // The rows before `time` are left out from now on (the view keeps a day at the most);
     // the file keeps them.
     void dropBefore(std::int64_t time);

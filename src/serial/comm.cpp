@@ -41,6 +41,10 @@ TComm::TComm(QObject* parent) : QObject(parent) {
     CommTimer.SetOnTimer([this] { ProcTimer(); });
 }
 
+std::string TComm::DevicePath() const {
+    return devicePathForPort(portNumber(FCommPort), FDevicePaths);
+}
+
 void TComm::SetDevicePaths(PortDevicePaths paths) {
     FDevicePaths = std::move(paths);
 }

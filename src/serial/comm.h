@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -38,6 +40,8 @@ public:
     void SetCommPort(TComPortNumber port) { FCommPort = port; }
     // Devices of the port numbers that do not follow the default rule of devicePathForPort.
     void SetDevicePaths(PortDevicePaths paths);
+    // The device of the port chosen, as "/dev/ttyUSB0".
+    std::string DevicePath() const;
 
     bool PortOpen() const { return hComm != nullptr; }
     // true: opens the port (ECommError when it cannot be opened), or shows

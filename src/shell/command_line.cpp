@@ -45,5 +45,7 @@ StartFile startFileOf(const std::vector<std::string>& arguments) {
         return {StartFileKind::Measurement, path};
     if (extension == ".vtr")
         return {StartFileKind::Record, path};
+    if (extension == ".csv")
+        return {StartFileKind::Log, path};
     return {};
 }

@@ -4,9 +4,10 @@
 #include <string_view>
 #include <vector>
 
-// The file named on the console's command line: a measurement (".vtm") or a recording
-// (".vtr"), recognised by the last four characters of the argument text in any case.
-enum class StartFileKind { None, Measurement, Record };
+// The file named on the console's command line: a measurement (".vtm"), a recording (".vtr")
+// or a measurement log (".csv"), recognised by the last four characters of the argument text in any
+// case.
+enum class StartFileKind { None, Measurement, Record, Log };
 
 struct StartFile {
     StartFileKind kind = StartFileKind::None;

@@ -36,6 +36,7 @@ int exportCsvCommand(const std::string& input, const std::string& output, std::o
         case StartFileKind::Record:
             exportRecord(file.path, output);
             return 0;
+        case StartFileKind::Log:
         case StartFileKind::None:
             errors << "voltrane: cannot export \"" << input
                    << "\": not a measurement file (.vtm) or a record file (.vtr)\n";

@@ -1,6 +1,10 @@
 // The main window's handlers whose work belongs to a subsystem, under the names they were
 // designed with.
+#include <algorithm>
+#include <chrono>
+
 #include "display/frame_record.h"
+#include "display/frame_trend.h"
 #include "instrument/frame_instrument_options.h"
 #include "shell/main_window.h"
 #include "shell/window_placement.h"
@@ -63,6 +67,28 @@ void TForm1::sSpeedButton18Click() {
 
 void TForm1::sSpeedButton16Click() {
     reports.printRecordReport();
+}
+
+void TForm1::sSpeedButton27Click() {
+    Frame_Trend->openLog();
+}
+
+void TForm1::sSpeedButton28Click() {
+    reports.printTrendReport({Frame_Trend->table(), Frame_Trend->shownTimes(),
+                              Frame_Trend->traces(), Frame_Trend->language(), std::nullopt});
+}
+
+void TForm1::sSpeedButton29Click() {
+    const auto seconds = [](const auto& list, int index) {
+        return std::chrono::seconds(
+            list.at(std::size_t(std::clamp(index, 0, int(list.size()) - 1))));
+    };
+    Frame_Trend->startLogging(seconds(TrendIntervalSeconds, ui.sComboBox5->currentIndex()),
+                              seconds(TrendDurationSeconds, ui.sComboBox6->currentIndex()));
+}
+
+void TForm1::sSpeedButton30Click() {
+    Frame_Trend->stopLogging();
 }
 
 void TForm1::sSpeedButton17Click() {

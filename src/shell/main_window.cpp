@@ -16,6 +16,7 @@
 #include "base/language_entries.h"
 #include "base/settings.h"
 #include "display/frame_record.h"
+#include "display/frame_trend.h"
 #include "display/measurement_page.h"
 #include "display/qt_canvas.h"
 #include "instrument/calibration.h"
@@ -61,6 +62,7 @@ constexpr int MeasurePage = 2;
 constexpr int UsbRateIndex = 2;
 constexpr int OtherRateIndex = 0;
 constexpr int RecordPage = 3;
+constexpr int TrendPage = 4;
 
 } // namespace
 
@@ -173,8 +175,11 @@ void TForm1::createFrames() {
         new TFrame_Instrument_Options(Link, *this, *this, Instrument_SetData, ui.sPanel6);
     Frame_Record1 =
         new TFrame_Record(recording, DisplayControl, *this, Canvas_RecordWave, ui.sPanel6);
-    for (QWidget* frame : std::initializer_list<QWidget*>{
-             Frame_Test1, Frame_About1, Frame_Options, Frame_Instrument_Options, Frame_Record1}) {
+    Frame_Trend =
+        new TFrame_Trend(measurementLog, DisplayControl, *this, setup_.settingsFile, ui.sPanel6);
+    for (QWidget* frame :
+         std::initializer_list<QWidget*>{Frame_Test1, Frame_About1, Frame_Options,
+                                         Frame_Instrument_Options, Frame_Record1, Frame_Trend}) {
         // A frame fills the client area and clips what does not fit, as the ribbon's pages do.
         frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         ui.sPanel6Layout->addWidget(frame, 0, 0);
@@ -203,7 +208,11 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton22, &TForm1::sSpeedButton22Click},
         {ui.sSpeedButton20, &TForm1::sSpeedButton20Click},
         {ui.sSpeedButton16, &TForm1::sSpeedButton16Click},
-        {ui.sSpeedButton25, &TForm1::sSpeedButton25Click}};
+        {ui.sSpeedButton25, &TForm1::sSpeedButton25Click},
+        {ui.sSpeedButton27, &TForm1::sSpeedButton27Click},
+        {ui.sSpeedButton28, &TForm1::sSpeedButton28Click},
+        {ui.sSpeedButton29, &TForm1::sSpeedButton29Click},
+        {ui.sSpeedButton30, &TForm1::sSpeedButton30Click}};
     for (const auto& [button, handler] : measureButtons)
         connect(button, &QToolButton::clicked, this, reportingErrors(this, handler));
     shownPage_ = ui.sPageControl2->currentIndex();
@@ -214,6 +223,13 @@ void TForm1::connectHandlers() {
     connect(ui.sSpeedButton2, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
     connect(ui.sSpeedButton15, &QToolButton::clicked, this, &TForm1::sSpeedButton15Click);
     connect(sCheckBox1, &QCheckBox::clicked, this, &TForm1::sCheckBox1Click);
+    connect(Frame_Trend, &TFrame_Trend::loggingChanged, this, &TForm1::showLogging);
+    showLogging(false);
+}
+
+void TForm1::showLogging(bool running) {
+    ui.sSpeedButton29->setEnabled(!running);
+    ui.sSpeedButton30->setEnabled(running);
 }
 
 // The window shows what the console publishes: a live measurement, its values greyed once
@@ -282,8 +298,9 @@ void TForm1::Initialize_Variable() {
 }
 
 void TForm1::Feed(DisplayControlType DisplayPage) {
-    for (QWidget* frame : std::initializer_list<QWidget*>{Frame_Test1, Frame_About1, Frame_Options,
-                                                          Frame_Instrument_Options, Frame_Record1})
+    for (QWidget* frame :
+         std::initializer_list<QWidget*>{Frame_Test1, Frame_About1, Frame_Options,
+                                         Frame_Instrument_Options, Frame_Record1, Frame_Trend})
         frame->hide();
     StatusScope statusPage = StatusScope::Link;
     switch (DisplayPage.First_level_menu) {
@@ -306,6 +323,10 @@ void TForm1::Feed(DisplayControlType DisplayPage) {
     case RecordPage:
         Frame_Record1->show();
         statusPage = StatusScope::RecordPage;
+        break;
+    case TrendPage:
+        Frame_Trend->show();
+        statusPage = StatusScope::TrendPage;
         break;
     default:
         break;
@@ -542,6 +563,7 @@ void TForm1::redrawMeasurement() {
 
 void TForm1::redrawViews() {
     Timer_UpdataDisplay.SetEnabled(true);
+    Frame_Trend->redraw();
 }
 
 void TForm1::redrawRecord() {
@@ -654,6 +676,13 @@ void TForm1::openCommandLineFile() {
         openMeasurementFile(file.path);
     else if (file.kind == StartFileKind::Record)
         openRecordFile(file.path);
+    else if (file.kind == StartFileKind::Log)
+        openLogFile(file.path);
+}
+
+void TForm1::openLogFile(const std::string& path) {
+    ui.sPageControl2->setCurrentIndex(TrendPage);
+    Frame_Trend->openLog(path);
 }
 
 void TForm1::openMeasurementFile(const std::string& path) {
@@ -682,6 +711,7 @@ void TForm1::LoadLanguage() {
     wordPortList();
     statusBoard_->showLanguage();
     Frame_Instrument_Options->showLanguage();
+    Frame_Trend->showLanguage(language, *ui.sComboBox5, *ui.sComboBox6);
 }
 
 // Captions of the main window all sit on the ribbon; looking only there keeps its names

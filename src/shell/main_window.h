@@ -11,6 +11,7 @@
 #include "base/language.h"
 #include "base/sampling_data.h"
 #include "console/console.h"
+#include "console/measurement_logger.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
 #include "files/measurement_files.h"
@@ -40,6 +41,7 @@ class TFrame_About;
 class TFrame_Instrument_Options;
 class TFrame_Record;
 class TFrame_Test;
+class TFrame_Trend;
 
 // Where the console keeps its files and what it was started with.
 struct ConsoleSetup {
@@ -115,6 +117,11 @@ public:
     void sSpeedButton17Click();
     void sSpeedButton26Click();
     void sSpeedButton25Click();
+    // Trend page: open a log, print the trend, start and stop logging.
+    void sSpeedButton27Click();
+    void sSpeedButton28Click();
+    void sSpeedButton29Click();
+    void sSpeedButton30Click();
 
     // Finds the instrument's port and opens it, at start-up and when the settings change.
     void Search_Communication_Port();
@@ -191,6 +198,7 @@ public:
     TFrame_Options* Frame_Options;
     TFrame_Instrument_Options* Frame_Instrument_Options;
     TFrame_Record* Frame_Record1;
+    TFrame_Trend* Frame_Trend;
 
     VclTimer Timer_UpdataDisplay;
     DisplayControlType DisplayControl{};
@@ -215,6 +223,7 @@ public:
     LinkSupervision& Supervision = console.supervision;
     Recording& recording = console.recording;
     PollingCycle& Cycle = console.cycle;
+    MeasurementLogger measurementLog{console};
     MeasurementFiles measurementFiles{Sampling_Data, *this, Cycle};
     Reports reports{Sampling_Data, *recording.RecordData, Supervision, *this};
     // The calibration console: a window of its own, hidden until shown.
@@ -245,6 +254,8 @@ private:
     void openCommandLineFile();
     void openMeasurementFile(const std::string& path);
     void openRecordFile(const std::string& path);
+    void openLogFile(const std::string& path);
+    void showLogging(bool running);
     void applyCaption(CaptionForm form, std::string_view name, const QString& text);
     void applyHints();
     void selectPage(int index);

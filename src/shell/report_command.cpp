@@ -10,6 +10,8 @@
 #include "display/view_settings.h"
 #include "files/measurement_file.h"
 #include "instrument/range_labels.h"
+#include "log/log_reader.h"
+#include "log/trend_table.h"
 #include "record/record_file.h"
 #include "shell/command_line.h"
 #include "vcl/date_time_text.h"
@@ -40,6 +42,21 @@ void printRecord(QPrinter& printer, const std::string& input, const SettingsFile
                         footer);
 }
 
+// A log's whole time with the page's first traces.
+void printLog(QPrinter& printer, const std::string& input, const SettingsFile& file,
+              const ReportFooter& footer) {
+    const std::string text = readWholeFile(input);
+    const std::optional<LogSeries> series = readLog(text);
+    if (!series)
+        throw FileError("\"" + input + "\" is not a measurement log");
+    TrendTable table;
+    table.append(*series);
+    printTrendReportOn(
+        printer, savedDisplaySettings(file),
+        {table, TrendWindow().shown(table), DefaultTrendTraces, Language::English, std::nullopt},
+        footer);
+}
+
 } // namespace
 
 int reportPdfCommand(const std::string& input, const std::string& output, bool landscape,
@@ -53,7 +70,7 @@ int reportPdfCommand(const std::string& input, const std::string& output, bool l
     const StartFile file = startFileOf({input});
     if (file.kind == StartFileKind::None) {
         errors << "voltrane: cannot report \"" << input
-               << "\": not a measurement file (.vtm) or a record file (.vtr)\n";
+               << "\": not a measurement file (.vtm), a record file (.vtr) or a log (.csv)\n";
         return 1;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -65,8 +82,10 @@ int reportPdfCommand(const std::string& input, const std::string& output, bool l
     try {
         if (file.kind == StartFileKind::Measurement)
             printMeasurement(printer, file.path, settings, footer);
-        else
+        else if (file.kind == StartFileKind::Record)
             printRecord(printer, file.path, settings, footer);
+        else
+            printLog(printer, file.path, settings, footer);
         return 0;
     } catch (const std::exception& error) {
         errors << "voltrane: " << error.what() << '\n';

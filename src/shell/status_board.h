@@ -29,7 +29,7 @@ public:
     QString shownText(int panel) const;
 
 private:
-    static constexpr std::size_t PageCount = 4;
+    static constexpr std::size_t PageCount = 5;
     using PageTexts = std::array<std::optional<StatusText>, PanelCount>;
 
     void showPanels();

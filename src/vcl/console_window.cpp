@@ -13,7 +13,7 @@ QString text(std::string_view utf8) {
 QString ConsoleWindow::wording(const StatusText& text) const {
     switch (text.table) {
     case StatusText::Table::Messages:
-        return message(text.entry);
+        return message(text.entry) + text.text;
     case StatusText::Table::Hints:
         return hint(text.entry);
     case StatusText::Table::None:

@@ -17,7 +17,7 @@ enum class ConsoleButton {
 
 // Where a status text belongs: the link's state shows on every page, a page's texts only on
 // their page, so no page shows what another one did.
-enum class StatusScope { Link, MeasurePage, RecordPage, InstrumentPage };
+enum class StatusScope { Link, MeasurePage, RecordPage, InstrumentPage, TrendPage };
 
 // A status text as it was made: by its entry in the language in use, so that a language
 // change shows it again in the new language, or as figures no language changes.
@@ -27,6 +27,10 @@ struct StatusText {
     static StatusText message(std::size_t entry) { return {Table::Messages, entry, {}}; }
     static StatusText hint(std::size_t entry) { return {Table::Hints, entry, {}}; }
     static StatusText figures(QString text) { return {Table::None, 0, std::move(text)}; }
+    // A message followed by figures: "Log:  Log_20261213_093000.csv".
+    static StatusText labelled(std::size_t entry, QString figures) {
+        return {Table::Messages, entry, std::move(figures)};
+    }
 
     Table table = Table::None;
     std::size_t entry = 0;

@@ -142,6 +142,9 @@ TEST_F(MeasurementLoggerTest, AFileThatFailsEndsTheLogWithOneMessage) {
         << "the measurement goes on";
     console->stopMeasuring();
     EXPECT_THAT(why.toStdString(), testing::HasSubstr(p.path));
+    EXPECT_THAT(why.toStdString(),
+                testing::StartsWith("Logging stopped: the log cannot be written"))
+        << "in the console's language";
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::Warning);
     EXPECT_EQ(dialogs.shown()[0].text, why);
@@ -157,6 +160,8 @@ TEST_F(MeasurementLoggerTest, ALogThatCannotStartSaysSo) {
     EXPECT_FALSE(logger.running());
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_THAT(dialogs.shown()[0].text.toStdString(), testing::HasSubstr(p.path));
+    EXPECT_THAT(dialogs.shown()[0].text.toStdString(),
+                testing::StartsWith("The log cannot be opened."));
 }
 
 } // namespace

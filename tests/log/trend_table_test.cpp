@@ -156,3 +156,34 @@ TEST(TrendTable, TheRowAtATimeIsTheLastOneNotAfterIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A log read back goes in row by row; a row dated before the one above it cannot be placed
+// on the time axis and is left out and counted.
+TEST(TrendTable, ALogReadBackGoesInInTimeOrder) {
+    LogSeries series;
+    const std::int64_t times[] = {1000, 2000, 1500, 3000};
+    for (const std::int64_t time : times) {
+        series.times.push_back(time);
+        series.values.emplace_back();
+        series.values.back().fill(float(time));
+        series.gaps.push_back(time == 3000);
+    }
+    TrendTable table;
+    EXPECT_EQ(table.append(series), 1u);
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table.time(2), 3000);
+    EXPECT_TRUE(table.gap(2));
+    EXPECT_EQ(table.span(std::size_t(Quantity::WattHours), 0, 5000).max, 3000.0f);
+}
+
+// The rows of a log begin after its column header, once that line is whole.
+TEST(LogBody, BeginsAfterTheColumnHeader) {
+    EXPECT_EQ(logBodyOffset("# A: b\r\n\r\nTime,X\r\n1,2\r\n"), 18u);
+    EXPECT_EQ(logBodyOffset("Time,X\n"), 7u);
+    EXPECT_EQ(logBodyOffset("# A: b\r\nTime,X"), std::string_view::npos);
+    EXPECT_EQ(logBodyOffset(""), std::string_view::npos);
+}
+
+} // namespace

@@ -11,10 +11,12 @@
 
 #include "base/packed_value.h"
 #include "display/frame_record.h"
+#include "display/frame_trend.h"
 #include "files/measurement_file.h"
 #include "instrument/frame_instrument_options.h"
 #include "link/port_discovery.h"
 #include "link/traced_simulator.h"
+#include "log/log_file.h"
 #include "record/record_file.h"
 #include "shell/console_fixture.h"
 #include "shell/frame_about.h"
@@ -25,15 +27,13 @@
 
 namespace {
 
-// Which of the five frames shows (none: empty).
+// Which of the six frames shows (none: empty).
 std::string shownFrame(const TForm1& form) {
     std::string shown;
     const std::pair<const QWidget*, const char*> frames[] = {
-        {form.Frame_Test1, "test"},
-        {form.Frame_About1, "about"},
-        {form.Frame_Options, "options"},
-        {form.Frame_Instrument_Options, "instrument"},
-        {form.Frame_Record1, "record"}};
+        {form.Frame_Test1, "test"},      {form.Frame_About1, "about"},
+        {form.Frame_Options, "options"}, {form.Frame_Instrument_Options, "instrument"},
+        {form.Frame_Record1, "record"},  {form.Frame_Trend, "trend"}};
     for (const auto& [frame, name] : frames)
         if (!frame->isHidden())
             shown += shown.empty() ? name : std::string("+") + name;
@@ -150,7 +150,7 @@ struct StartFileCase {
     const char* name;
     const char* fileName;
     bool quoted;
-    enum Content { Measurement, Record, Short, Missing } content;
+    enum Content { Measurement, Record, Log, Short, Missing } content;
     int page;
     bool errorShown;
 };
@@ -174,6 +174,13 @@ TEST_P(StartFileTest, OpensWhatTheExtensionNames) {
         writeRecordFile(path, *record);
     else if (c.content == StartFileCase::Short)
         std::ofstream(path) << "short";
+    else if (c.content == StartFileCase::Log) {
+        LogFile log = LogFile::create(path, {"Voltrane", "KTR3310", "/dev/ttyUSB0", 1, {}, {}});
+        for (int row = 0; row < 3; ++row)
+            log.add(logRowOf(measurement, LogClock::now() + std::chrono::seconds(row), "600 V",
+                             "20 A"));
+        log.finish();
+    }
 
     TForm1& form = start({c.quoted ? '"' + path + '"' : path});
     EXPECT_EQ(form.ui.sPageControl2->currentIndex(), c.page);
@@ -191,6 +198,11 @@ TEST_P(StartFileTest, OpensWhatTheExtensionNames) {
         EXPECT_EQ(form.Frame_Record1->ui.sScrollBar1->maximum(), 4096);
         EXPECT_EQ(form.Frame_Record1->ui.sScrollBar1->value(), 100);
     }
+    if (c.page == 4) {
+        EXPECT_EQ(shownFrame(form), "trend");
+        EXPECT_EQ(form.Frame_Trend->table().size(), 3u);
+        EXPECT_EQ(form.statusText(3), "3 rows");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StartFileCase{"QuotedMeasurementInCapitals", "Probe.VTM", true,
                                   StartFileCase::Measurement, 2, false},
                     StartFileCase{"Record", "take.vtr", false, StartFileCase::Record, 3, false},
-                    StartFileCase{"OtherExtension", "values.csv", false, StartFileCase::Measurement,
+                    StartFileCase{"Log", "values.csv", false, StartFileCase::Log, 4, false},
+                    StartFileCase{"OtherExtension", "values.txt", false, StartFileCase::Measurement,
                                   2, false},
                     StartFileCase{"TooShort", "cut.vtm", false, StartFileCase::Short, 2, true},
                     StartFileCase{"Missing", "gone.vtr", false, StartFileCase::Missing, 2, true}),
@@ -346,7 +359,7 @@ TEST_F(MainWindowTest, EveryRibbonButtonHasAnIconAndANameForScreenReaders) {
     TForm1& form = start();
     const auto buttons = form.ui.sPageControl2->findChildren<QToolButton*>(
         QRegularExpression(QStringLiteral("^sSpeedButton")));
-    ASSERT_EQ(buttons.size(), 22);
+    ASSERT_EQ(buttons.size(), 26);
     for (const QToolButton* button : buttons) {
         EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
         EXPECT_FALSE(button->icon().pixmap(32, 32).isNull()) << button->objectName().toStdString();
