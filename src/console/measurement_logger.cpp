@@ -61,6 +61,7 @@ void MeasurementLogger::stop() {
         fail(error);
         return;
     }
+    emit rowsWritten(file_->rows());
     end({});
 }
 

@@ -402,7 +402,9 @@ ViewRect DisplayTrend(Canvas& canvas, const ViewRect& box, const DisplayControlT
     plot.bottom = std::max(plot.bottom, plot.top + 1);
     drawLegend(canvas, control, box, legendTop, h, traces, scene.language);
     drawGrid(canvas, control, plot);
-    drawTimeAxis(canvas, control, plot, scene.times, h);
+    // Before the first row there is no time to label.
+    if (!scene.table.empty())
+        drawTimeAxis(canvas, control, plot, scene.times, h);
     drawAxes(canvas, control, plot, traces, columns, h);
     for (const Trace& trace : traces)
         if (trace.shown.any)

@@ -179,6 +179,7 @@ TEST_F(InUtc, AnEmptyLogDrawsNoTrace) {
     const Drawn drawn = draw(empty, TrendWindow().shown(empty));
     EXPECT_TRUE(LinesOf(drawn.canvas, ViewSettings().VoltageColor).empty());
     EXPECT_EQ(drawn.canvas.texts("U RMS (V)  -").size(), 1u);
+    EXPECT_TRUE(drawn.canvas.texts("1970-01-01").empty()) << "no time before the first row";
     EXPECT_GT(drawn.plot.width(), 800);
 }
 

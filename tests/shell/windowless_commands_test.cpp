@@ -18,6 +18,7 @@
 #include "base/temporary_folder.h"
 #include "files/known_measurement.h"
 #include "files/measurement_file.h"
+#include "log/log_file.h"
 #include "record/five_samples.h"
 #include "record/record_file.h"
 
@@ -217,13 +218,38 @@ TEST_F(WindowlessCommandTest, TheReportsPrintToPdfWithTheSettingsProjectData) {
     EXPECT_THAT(info(folder / "m.pdf"), testing::HasSubstr("595 x 842 pts (A4)"));
     EXPECT_THAT(text(folder / "r.pdf"), testing::HasSubstr("Power Record Report"));
     EXPECT_THAT(info(folder / "r.pdf"), testing::HasSubstr("842 x 595 pts (A4)"));
+
+    // A log's report: its whole time, and the first traces with their legend.
+    {
+        const LogClock::time_point start = LogClock::now();
+        LogFile log = LogFile::create((folder / "l.csv").string(),
+                                      {"Voltrane", "KTR3310", "/dev/ttyUSB0", 1, {}, start});
+        for (int row = 0; row < 120; ++row)
+            log.add(
+                logRowOf(knownMeasurement(), start + std::chrono::seconds(row), "600 V", "20 A"));
+        log.finish();
+    }
+    ASSERT_EQ(run("--report-pdf " + quoted(folder / "l.csv") + " " + quoted(folder / "l.pdf") +
+                      " --landscape",
+                  errors),
+              0)
+        << errors;
+    const std::string trend = text(folder / "l.pdf");
+    EXPECT_THAT(trend, testing::HasSubstr("Power Trend Report"));
+    EXPECT_THAT(trend, testing::ContainsRegex("Time span: 20[0-9-]+ [0-9:]+ - 20[0-9-]+ [0-9:]+ "
+                                              "\\(119 s\\)"));
+    EXPECT_THAT(trend, testing::HasSubstr("U RMS (V) min 229,88 max 229,88 mean 229,88"))
+        << "the locale's separator on paper";
+    EXPECT_THAT(trend, testing::HasSubstr("Project Name: Bench 7"));
 }
 
 TEST_F(WindowlessCommandTest, AReportThatCannotBePrintedExitsWithOneLine) {
     writeMeasurementFile((folder / "m.vtm").string(), knownMeasurement());
+    std::ofstream(folder / "notes.csv") << "shopping list\nbread\n";
     for (const auto& [arguments, named] :
          {std::pair{quoted(folder / "gone.vtr") + " " + quoted(folder / "x.pdf"), "gone.vtr"},
-          std::pair{quoted(folder / "m.vtm") + " " + quoted(folder / "no" / "x.pdf"), "x.pdf"}}) {
+          std::pair{quoted(folder / "m.vtm") + " " + quoted(folder / "no" / "x.pdf"), "x.pdf"},
+          std::pair{quoted(folder / "notes.csv") + " " + quoted(folder / "x.pdf"), "notes.csv"}}) {
         std::string errors;
         EXPECT_EQ(run("--report-pdf " + arguments, errors), 1) << arguments;
         EXPECT_THAT(errors, testing::StartsWith("voltrane: "));
