@@ -79,9 +79,10 @@ std::size_t TrendTable::append(const LogSeries& series) {
 
 void TrendTable::dropBefore(std::int64_t time) {
     first_ = std::max(first_, indexOf(time));
-    // The storage of whole runs before the first row is given back once it is the most.
+    // Whole runs before the first row leave the storage at once, so a table that keeps a
+    // day holds a day and a run at the most, and its storage stops growing there.
     const std::size_t droppedRuns = first_ / RunSize;
-    if (droppedRuns == 0 || first_ * 2 <= times_.size())
+    if (droppedRuns == 0)
         return;
     const std::size_t dropped = droppedRuns * RunSize;
     eraseFront(times_, dropped);
