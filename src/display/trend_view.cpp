@@ -248,7 +248,8 @@ void drawAxes(Canvas& canvas, const DisplayControlType& control, const ViewRect&
         }
         const std::string unit(trace.quantity.unit);
         if (!unit.empty())
-            canvas.TextOut(left ? edge - canvas.TextWidth(unit) : edge, plot.top - h - h / 3, unit);
+            canvas.TextOut(left ? edge - canvas.TextWidth(unit) : edge,
+                           plot.top - h / 2 - h - h / 6, unit);
     }
 }
 
@@ -396,7 +397,8 @@ ViewRect DisplayTrend(Canvas& canvas, const ViewRect& box, const DisplayControlT
                 margin += columns.width[slot] + h;
         return margin;
     };
-    ViewRect plot{box.left + marginOf(0), legendTop + legendRows * (h + h / 3) + h + h / 3,
+    // Below the legend, the units over the axes, clear of their top labels.
+    ViewRect plot{box.left + marginOf(0), legendTop + legendRows * (h + h / 3) + 2 * h,
                   box.right - marginOf(1), box.bottom - 2 * h - h / 2};
     plot.right = std::max(plot.right, plot.left + 1);
     plot.bottom = std::max(plot.bottom, plot.top + 1);

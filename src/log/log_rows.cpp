@@ -1,5 +1,7 @@
 #include "log/log_rows.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -69,6 +71,7 @@ LogRow logRowOf(const SamplingDataType& measurement, LogClock::time_point time,
 LogRow gapRow(LogClock::time_point time) {
     LogRow row;
     row.time = time;
+    row.values.fill(std::numeric_limits<float>::quiet_NaN());
     row.gap = true;
     return row;
 }

@@ -21,7 +21,7 @@ inline constexpr std::size_t RangeNameCapacity = 24;
 
 struct LogRow {
     LogClock::time_point time;
-    // In the units of the parameter table, in its order; a gap row holds none.
+    // In the units of the parameter table, in its order; a gap row holds none (NaN).
     std::array<float, QuantityCount> values{};
     // The measuring ranges by name, cut to RangeNameCapacity bytes.
     std::array<char, RangeNameCapacity> voltageRange{};

@@ -43,7 +43,7 @@ private:
 };
 
 const char* const Usage =
-    "Usage: voltrane [--simulate[=OPTIONS]] [--calibrate] [file.vtm | file.vtr]\n"
+    "Usage: voltrane [--simulate[=OPTIONS]] [--calibrate] [file.vtm | file.vtr | log.csv]\n"
     "       voltrane --export-csv INPUT OUTPUT\n"
     "       voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]\n"
     "\n"
@@ -56,15 +56,17 @@ const char* const Usage =
     "                INPUT to OUTPUT, as the ribbon's export does, and exit; needs no\n"
     "                display. Exit status 0 when written, else 1 with the reason on\n"
     "                standard error\n"
-    "  --report-pdf  print the report of the measurement file (.vtm: power analysis report)\n"
-    "                or record file (.vtr: power record report) INPUT to the PDF file\n"
+    "  --report-pdf  print the report of the measurement file (.vtm: power analysis report),\n"
+    "                record file (.vtr: power record report) or measurement log (.csv:\n"
+    "                power trend report, its whole time) INPUT to the PDF file\n"
     "                OUTPUT.pdf, on an A4 page in portrait or with --landscape, with the\n"
     "                display settings and project data of the settings and today's date,\n"
     "                as the ribbon's print button does, and exit; needs no display. Exit\n"
     "                status 0 when printed, else 1 with the reason on standard error\n"
     "  --help        show this text\n"
     "\n"
-    "A measurement file (.vtm) or record file (.vtr) named on the command line is opened.\n"
+    "A measurement file (.vtm), record file (.vtr) or measurement log (.csv) named on the\n"
+    "command line is opened; a log on the trend page.\n"
     "A command line that is not one of the above exits with status 2.\n";
 
 // `--report-pdf INPUT OUTPUT [--landscape]`: the report's fonts need an application, which

@@ -187,3 +187,26 @@ TEST(LogBody, BeginsAfterTheColumnHeader) {
 }
 
 } // namespace
+
+namespace {
+
+// The row a link loss writes breaks the traces and holds no value: the least value around it
+// stays the measured one, not a zero.
+TEST(TrendTable, AGapRowHoldsNoValue) {
+    SamplingDataType measurement{};
+    measurement.U_rms = 230.0f;
+    const LogClock::time_point start{std::chrono::seconds(1'800'000'000)};
+    TrendTable table;
+    table.append(logRowOf(measurement, start, "600 V", "20 A"));
+    table.append(gapRow(start + std::chrono::seconds(1)));
+    table.append(logRowOf(measurement, start + std::chrono::seconds(2), "600 V", "20 A"));
+    const std::size_t voltage = std::size_t(Quantity::VoltageRms);
+    const std::int64_t first = table.time(0);
+    const TrendSpan all = table.span(voltage, first, first + 3000);
+    EXPECT_EQ(all.min, 230.0f);
+    EXPECT_EQ(all.count, 2u);
+    EXPECT_TRUE(all.gap);
+    EXPECT_FALSE(table.span(voltage, first + 500, first + 1500).any);
+}
+
+} // namespace
