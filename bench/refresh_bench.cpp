@@ -1,12 +1,15 @@
 // One refresh of the measurement page for a 1920 x 1080 window: the three back buffers
 // filled and the three views drawn (with the spectrum's two transforms), and each view alone;
-// one redraw of the record view at 1920 x 1080; saving and opening a record file.
+// one redraw of the record view at 1920 x 1080; one redraw of the trend view at 1920 x 1080
+// over a day's log; saving and opening a record file.
 #include <QApplication>
 #include <QImage>
 #include <QPrinter>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +19,7 @@
 #include "display/qt_canvas.h"
 #include "display/record_view.h"
 #include "display/sampling_wave_view.h"
+#include "display/trend_view.h"
 #include "instrument.h"
 #include "record/record_file.h"
 #include "recorded_wave.h"
@@ -126,6 +130,36 @@ void RecordViewRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(RecordViewRedraw)->Unit(benchmark::kMillisecond);
+
+// Four traces over a day at 5 rows a second (432,000 rows), a link loss every hour, with the
+// cursor on: the whole trend view drawn into a 1920 x 1080 back buffer.
+void TrendViewRedrawOfADay(benchmark::State& state) {
+    const DisplayControlType display = displaySettings();
+    const SamplingDataType base = measurement();
+    TrendTable table;
+    const LogClock::time_point start{std::chrono::seconds(1'800'000'000)};
+    for (int row = 0; row < 432'000; ++row) {
+        const LogClock::time_point time = start + row * std::chrono::milliseconds(200);
+        if (row % 18'000 == 17'999) {
+            table.append(gapRow(time));
+            continue;
+        }
+        SamplingDataType m = base;
+        m.U_rms = float(220 + 3 * std::sin(row * 1e-4));
+        m.ActivePower = float(700 + 50 * std::sin(row * 3e-5));
+        table.append(logRowOf(m, time, "250 V", "6.0 A"));
+    }
+    QImage buffer(1920, 1080, QImage::Format_RGB32);
+    const TrendTraces traces{Quantity::VoltageRms, Quantity::CurrentRms, Quantity::ActivePower,
+                             Quantity::PowerFactor};
+    for (auto _ : state) {
+        QtCanvas canvas(buffer);
+        DisplayTrend(canvas, {0, 0, 1920, 1080}, display,
+                     {table, TrendWindow().shown(table), traces, Language::English, 900});
+    }
+    state.counters["rows"] = double(table.size());
+}
+BENCHMARK(TrendViewRedrawOfADay)->Unit(benchmark::kMillisecond);
 
 const std::string RecordFilePath = "/tmp/voltrane-bench-record.vtr";
 
