@@ -9,6 +9,8 @@
 
 #include "display/frame_trend.h"
 #include "files/known_measurement.h"
+#include "files/pdf_reading.h"
+#include "log/log_file.h"
 #include "log/log_reader.h"
 #include "shell/measurement_screen.h"
 
@@ -142,6 +144,104 @@ TEST_F(TrendPageTest, ADamagedLogOpensWithTheRowsItCanRead) {
     ASSERT_EQ(dialogs.shown().size(), before + 4);
     EXPECT_THAT(dialogs.shown()[before + 3].text.toStdString(),
                 HasSubstr("This file is not a measurement log."));
+}
+
+// Logs are started in the folder used last, under a name of their time; an existing log is
+// continued when the user says so, replaced only when asked twice, and a file of other
+// columns is never continued.
+TEST_F(TrendPageTest, ALogStartsNewOrContinuesAnExistingOne) {
+    connect({}, ShippedColors);
+    TForm1& form = *console;
+    form.ui.sPageControl2->setCurrentIndex(TrendTab);
+    form.ui.sSpeedButton4->click();
+    const auto logFor = [&](int rows) {
+        const std::size_t before = form.measurementLog.rows();
+        ASSERT_TRUE(runUntil([&] { return form.measurementLog.rows() >= before + rows; }, 5000));
+        form.ui.sSpeedButton30->click();
+    };
+
+    dialogs.chooseNextFileName(QString::fromStdString(path("run.csv")));
+    form.ui.sSpeedButton29->click();
+    logFor(3);
+    const std::size_t first = readLog(contentOf(folder / "run.csv"))->rows();
+
+    // The next start suggests a name of its time in this folder; the user picks run.csv
+    // again and continues it.
+    dialogs.chooseNextFileName(QString::fromStdString(path("run.csv")));
+    dialogs.answerNextQuestion(true);
+    form.ui.sSpeedButton29->click();
+    const ShownDialog& save = dialogs.shown()[dialogs.shown().size() - 2];
+    EXPECT_EQ(save.kind, DialogKind::SaveFile);
+    EXPECT_THAT(save.fileName.toStdString(),
+                testing::MatchesRegex(folder.path().string() + "/Log_[0-9]{8}_[0-9]{6}\\.csv"));
+    EXPECT_THAT(dialogs.shown().back().text.toStdString(), HasSubstr("Add the new rows"));
+    logFor(3);
+    const std::optional<LogSeries> continued = readLog(contentOf(folder / "run.csv"));
+    EXPECT_GE(continued->rows(), first + 3);
+    EXPECT_EQ(continued->skippedLines, 0u);
+
+    // No, then No: nothing is touched. No, then Yes: replaced.
+    dialogs.chooseNextFileName(QString::fromStdString(path("run.csv")));
+    form.ui.sSpeedButton29->click();
+    EXPECT_FALSE(form.measurementLog.running());
+    EXPECT_EQ(readLog(contentOf(folder / "run.csv"))->rows(), continued->rows());
+    dialogs.chooseNextFileName(QString::fromStdString(path("run.csv")));
+    dialogs.answerNextQuestion(false);
+    dialogs.answerNextQuestion(true);
+    form.ui.sSpeedButton29->click();
+    logFor(2);
+    EXPECT_LT(readLog(contentOf(folder / "run.csv"))->rows(), continued->rows());
+
+    // A CSV of other columns is refused with the console's message, and stays as it was.
+    std::ofstream(path("other.csv")) << "Time,Speed\r\n";
+    dialogs.chooseNextFileName(QString::fromStdString(path("other.csv")));
+    dialogs.answerNextQuestion(true);
+    form.ui.sSpeedButton29->click();
+    EXPECT_FALSE(form.measurementLog.running());
+    EXPECT_THAT(dialogs.shown().back().text.toStdString(),
+                testing::StartsWith("This file is not a measurement log with this console's"));
+    EXPECT_EQ(contentOf(folder / "other.csv"), "Time,Speed\r\n");
+    form.ui.sSpeedButton8->click();
+}
+
+// A log another console still writes is followed: its new whole lines join the view, a line
+// still being written waits for its end. The print button prints what the view shows.
+TEST_F(TrendPageTest, ALogStillBeingWrittenIsFollowedAndPrints) {
+    TForm1& form = start();
+    form.ui.sPageControl2->setCurrentIndex(TrendTab);
+    const SamplingDataType measurement = knownMeasurement();
+    const LogClock::time_point begin = LogClock::now();
+    const auto rowAt = [&](int second) {
+        return logRowOf(measurement, begin + std::chrono::seconds(second), "600 V", "20 A");
+    };
+    LogFile writer =
+        LogFile::create(path("shared.csv"), {"Voltrane", "KTR3310", "/dev/ttyUSB1", 1, {}, begin});
+    for (int second = 0; second < 5; ++second)
+        writer.add(rowAt(second));
+    writer.flush();
+    dialogs.chooseNextFileName(QString::fromStdString(path("shared.csv")));
+    form.ui.sSpeedButton27->click();
+    ASSERT_EQ(table().size(), 5u);
+
+    for (int second = 5; second < 8; ++second)
+        writer.add(rowAt(second));
+    writer.flush();
+    std::string cut;
+    appendLogRow(cut, rowAt(8));
+    std::ofstream(path("shared.csv"), std::ios::app | std::ios::binary)
+        << cut.substr(0, cut.size() / 2);
+    EXPECT_TRUE(runUntil([&] { return table().size() == 8; }, 5000));
+    std::ofstream(path("shared.csv"), std::ios::app | std::ios::binary)
+        << cut.substr(cut.size() / 2);
+    EXPECT_TRUE(runUntil([&] { return table().size() == 9; }, 5000));
+    EXPECT_EQ(form.statusText(3), "9 rows");
+
+    dialogs.chooseNextPdf(QString::fromStdString(path("trend.pdf")), true);
+    form.ui.sSpeedButton28->click();
+    const std::string text = pdfText(path("trend.pdf"));
+    EXPECT_THAT(text, HasSubstr("Power Trend Report"));
+    EXPECT_THAT(text, HasSubstr("(60 s)")) << "the view shows a minute at the least";
+    EXPECT_THAT(text, HasSubstr("U RMS (V)"));
 }
 
 } // namespace
