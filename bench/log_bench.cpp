@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/file_image.h"
 #include "files/known_measurement.h"
 #include "log/log_file.h"
 #include "log/log_reader.h"
@@ -50,6 +51,29 @@ void DayLogRead(benchmark::State& state) {
     state.counters["MB"] = double(text.size()) / 1e6;
 }
 BENCHMARK(DayLogRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the trend page's open button does with a day's log: the file read, its text read into
+// rows and the rows into the view's table.
+void DayLogOpened(benchmark::State& state) {
+    constexpr int Rows = 432'000;
+    const SamplingDataType measurement = knownMeasurement();
+    const LogClock::time_point start = LogClock::now();
+    {
+        LogFile log = LogFile::create(
+            LogPath, {"Voltrane", "KTR3310", "/dev/ttyUSB0", 1, std::chrono::seconds(0), start});
+        for (int row = 0; row < Rows; ++row)
+            log.add(logRowOf(measurement, start + row * std::chrono::milliseconds(200), "600 V",
+                             "20 A"));
+        log.finish();
+    }
+    for (auto _ : state) {
+        const std::optional<LogSeries> series = readLog(readWholeFile(LogPath));
+        TrendTable table;
+        table.append(*series);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(DayLogOpened)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What a redraw of the trend view at 1920 pixels asks of four quantities logged at 5 rows a
 // second for 24 hours (432,000 rows): the least and greatest value of each pixel column.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "display/harmonic_view.h"
 #include "display/measurement_page.h"
@@ -132,11 +133,15 @@ void RecordViewRedraw(benchmark::State& state) {
 BENCHMARK(RecordViewRedraw)->Unit(benchmark::kMillisecond);
 
 // Four traces over a day at 5 rows a second (432,000 rows), a link loss every hour, with the
-// cursor on: the whole trend view drawn into a 1920 x 1080 back buffer.
+// cursor on: the whole trend view drawn into a 1920 x 1080 back buffer. Three of the
+// quantities wander, and scatter or not; the power factor stays.
 void TrendViewRedrawOfADay(benchmark::State& state) {
     const DisplayControlType display = displaySettings();
     const SamplingDataType base = measurement();
     TrendTable table;
+    // Readings wander slowly and scatter a little, as a real supply's do.
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0, state.range(1) != 0 ? 0.2 : 0.0);
     const LogClock::time_point start{std::chrono::seconds(1'800'000'000)};
     for (int row = 0; row < 432'000; ++row) {
         const LogClock::time_point time = start + row * std::chrono::milliseconds(200);
@@ -145,13 +150,18 @@ void TrendViewRedrawOfADay(benchmark::State& state) {
             continue;
         }
         SamplingDataType m = base;
-        m.U_rms = float(220 + 3 * std::sin(row * 1e-4));
-        m.ActivePower = float(700 + 50 * std::sin(row * 3e-5));
+        m.U_rms = float(220 + 3 * std::sin(row * 1e-4) + noise(random));
+        m.I_rms = float(3.2 + 0.01 * noise(random));
+        m.ActivePower = float(700 + 50 * std::sin(row * 3e-5) + 5 * noise(random));
         table.append(logRowOf(m, time, "250 V", "6.0 A"));
     }
     QImage buffer(1920, 1080, QImage::Format_RGB32);
-    const TrendTraces traces{Quantity::VoltageRms, Quantity::CurrentRms, Quantity::ActivePower,
-                             Quantity::PowerFactor};
+    // The arguments: how many traces (none draws the frame, grid, labels and legend alone),
+    // and whether the readings scatter (1) or wander alone (0).
+    TrendTraces traces{Quantity::VoltageRms, Quantity::CurrentRms, Quantity::ActivePower,
+                       Quantity::PowerFactor};
+    for (std::size_t slot = std::size_t(state.range(0)); slot < traces.size(); ++slot)
+        traces[slot].reset();
     for (auto _ : state) {
         QtCanvas canvas(buffer);
         DisplayTrend(canvas, {0, 0, 1920, 1080}, display,
@@ -159,7 +169,11 @@ void TrendViewRedrawOfADay(benchmark::State& state) {
     }
     state.counters["rows"] = double(table.size());
 }
-BENCHMARK(TrendViewRedrawOfADay)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrendViewRedrawOfADay)
+    ->Args({4, 1})
+    ->Args({4, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 const std::string RecordFilePath = "/tmp/voltrane-bench-record.vtr";
 

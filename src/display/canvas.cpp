@@ -22,6 +22,11 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
     fillRectangle(left, top, right, bottom);
 }
 
+void Canvas::FillPolygon(std::span<const Point> corners) {
+    if (corners.size() >= 3)
+        fillPolygon(corners);
+}
+
 void Canvas::TextOut(int x, int y, std::string_view text) {
     drawText(x, y, text, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,12 @@
 class Canvas {
 public:
     enum class PenStyle { Solid, Dot };
+    // A corner of a polygon: pixel (x, y) has its top-left corner there.
+    struct Point {
+        int x = 0;
+        int y = 0;
+        bool operator==(const Point&) const = default;
+    };
     enum class BrushStyle { Solid, Clear };
 
     virtual ~Canvas() = default;
@@ -52,6 +59,9 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     // The brush colour over the rectangle, right and bottom outside it.
     void FillRect(int left, int top, int right, int bottom);
+    // The brush colour over the pixels inside the polygon through `corners` (a simple one,
+    // its edges on the pixels' corners): the band a dense trace sweeps, filled row by row.
+    void FillPolygon(std::span<const Point> corners);
     // The text's cell has its top-left at (x, y) and is filled with the brush colour unless
     // the brush is clear.
     void TextOut(int x, int y, std::string_view text);
@@ -81,6 +91,7 @@ protected:
     virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
     virtual void drawRectangle(int left, int top, int right, int bottom) = 0;
     virtual void fillRectangle(int left, int top, int right, int bottom) = 0;
+    virtual void fillPolygon(std::span<const Point> corners) = 0;
     virtual void drawText(int x, int y, std::string_view text, int angle) = 0;
     virtual Extent textExtent(std::string_view text) const = 0;
 

@@ -22,14 +22,22 @@ int QtCanvas::PixelsPerInch() const {
     return device_.logicalDpiY();
 }
 
-QFont QtCanvas::currentFont() const {
+const QtCanvas::FontInUse& QtCanvas::currentFont() const {
+    const int pixelHeight = std::max(1, FontPixelHeight());
+    if (fontInUse_ && fontInUse_->name == FontName() && fontInUse_->pixelHeight == pixelHeight &&
+        fontInUse_->bold == FontBold() && fontInUse_->italic == FontItalic())
+        return *fontInUse_;
     QFont font;
     if (!FontName().empty())
         font.setFamily(QString::fromStdString(FontName()));
-    font.setPixelSize(std::max(1, FontPixelHeight()));
+    font.setPixelSize(pixelHeight);
     font.setBold(FontBold());
     font.setItalic(FontItalic());
-    return font;
+    fontInUse_.reset();
+    fontOnPainter_ = nullptr;
+    fontInUse_.emplace(FontInUse{FontName(), pixelHeight, FontBold(), FontItalic(), font,
+                                 QFontMetrics(font, &device_)});
+    return *fontInUse_;
 }
 
 void QtCanvas::usePen() {
@@ -60,23 +68,46 @@ void QtCanvas::fillRectangle(int left, int top, int right, int bottom) {
                       colorFromValue(BrushColor()));
 }
 
-void QtCanvas::drawText(int x, int y, std::string_view text, int angle) {
-    const QFont font = currentFont();
-    const QString shown = textOf(text);
-    const QFontMetrics metrics(font, &device_);
+void QtCanvas::fillPolygon(std::span<const Point> corners) {
+    corners_.clear();
+    for (const Point& corner : corners)
+        corners_.emplace_back(corner.x, corner.y);
     painter_.save();
-    painter_.translate(x, y);
-    painter_.rotate(-angle);
-    if (GetBrushStyle() == BrushStyle::Solid)
-        painter_.fillRect(QRect(0, 0, metrics.horizontalAdvance(shown), metrics.height()),
-                          colorFromValue(BrushColor()));
-    painter_.setFont(font);
-    painter_.setPen(colorFromValue(FontColor()));
-    painter_.drawText(0, metrics.ascent(), shown);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(colorFromValue(BrushColor()));
+    painter_.drawPolygon(corners_.data(), int(corners_.size()));
     painter_.restore();
 }
 
+// Upright text, the most of it, is drawn without a change of the painter's transform.
+void QtCanvas::drawText(int x, int y, std::string_view text, int angle) {
+    const FontInUse& current = currentFont();
+    const QString shown = textOf(text);
+    if (fontOnPainter_ != &current) {
+        painter_.setFont(current.font);
+        fontOnPainter_ = &current;
+    }
+    const bool turned = angle != 0;
+    if (turned) {
+        painter_.save();
+        painter_.translate(x, y);
+        painter_.rotate(-angle);
+    }
+    const QPoint origin = turned ? QPoint(0, 0) : QPoint(x, y);
+    if (GetBrushStyle() == BrushStyle::Solid)
+        painter_.fillRect(QRect(origin, QSize(current.metrics.horizontalAdvance(shown),
+                                              current.metrics.height())),
+                          colorFromValue(BrushColor()));
+    painter_.setPen(colorFromValue(FontColor()));
+    penInUse_.reset();
+    painter_.drawText(origin.x(), origin.y() + current.metrics.ascent(), shown);
+    if (turned) {
+        painter_.restore();
+        fontOnPainter_ = nullptr;
+    }
+}
+
 Canvas::Extent QtCanvas::textExtent(std::string_view text) const {
-    const QFontMetrics metrics(currentFont(), &device_);
+    const QFontMetrics& metrics = currentFont().metrics;
     return {metrics.horizontalAdvance(textOf(text)), metrics.height()};
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "display/canvas.h"
 
@@ -25,11 +28,22 @@ protected:
     void drawLine(int x1, int y1, int x2, int y2) override;
     void drawRectangle(int left, int top, int right, int bottom) override;
     void fillRectangle(int left, int top, int right, int bottom) override;
+    void fillPolygon(std::span<const Point> corners) override;
     void drawText(int x, int y, std::string_view text, int angle) override;
     Extent textExtent(std::string_view text) const override;
 
 private:
-    QFont currentFont() const;
+    // The font of the canvas's font state and its metrics on this device, made once for each
+    // run of texts in one font.
+    struct FontInUse {
+        std::string name;
+        int pixelHeight;
+        bool bold;
+        bool italic;
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const FontInUse& currentFont() const;
     void usePen();
 
     // The pen last handed to the painter, so that runs of lines in one pen set it once.
@@ -43,4 +57,8 @@ private:
     QPaintDevice& device_;
     QPainter painter_;
     std::optional<PenState> penInUse_;
+    mutable std::optional<FontInUse> fontInUse_;
+    // The font in use as the painter has it; none after a change the painter forgot.
+    mutable const FontInUse* fontOnPainter_ = nullptr;
+    std::vector<QPoint> corners_;
 };

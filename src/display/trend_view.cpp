@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "display/view_drawing.h"
@@ -199,16 +201,26 @@ void drawLegend(Canvas& canvas, const DisplayControlType& control, const ViewRec
     }
 }
 
+// A line of the grid. The grid is drawn on the cleared view before any trace, so a dotted
+// line needs no background line under it.
+void gridLine(Canvas& canvas, const DisplayControlType& control, Canvas::PenStyle style, int x1,
+              int y1, int x2, int y2) {
+    canvas.SetPenColor(control.ScaleColor);
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(style);
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+}
+
 void drawGrid(Canvas& canvas, const DisplayControlType& control, const ViewRect& plot) {
     for (int row = 0; row <= GridRows; ++row) {
         const int y = plot.bottom - int(std::lround(double(row) * plot.height() / GridRows));
-        ScaleLine(canvas, control, row == 0 ? Canvas::PenStyle::Solid : Canvas::PenStyle::Dot,
-                  plot.left, y, plot.right, y);
+        gridLine(canvas, control, row == 0 ? Canvas::PenStyle::Solid : Canvas::PenStyle::Dot,
+                 plot.left, y, plot.right, y);
     }
-    ScaleLine(canvas, control, Canvas::PenStyle::Solid, plot.left, plot.top, plot.left,
-              plot.bottom);
-    ScaleLine(canvas, control, Canvas::PenStyle::Solid, plot.right, plot.top, plot.right,
-              plot.bottom);
+    gridLine(canvas, control, Canvas::PenStyle::Solid, plot.left, plot.top, plot.left, plot.bottom);
+    gridLine(canvas, control, Canvas::PenStyle::Solid, plot.right, plot.top, plot.right,
+             plot.bottom);
 }
 
 void drawTimeAxis(Canvas& canvas, const DisplayControlType& control, const ViewRect& plot,
@@ -218,7 +230,7 @@ void drawTimeAxis(Canvas& canvas, const DisplayControlType& control, const ViewR
     int previousDay = -1;
     for (std::int64_t tick = firstTick(times.from, step); tick <= times.to; tick += step) {
         const int tickX = x(plot, times, tick);
-        ScaleLine(canvas, control, Canvas::PenStyle::Dot, tickX, plot.top, tickX, plot.bottom);
+        gridLine(canvas, control, Canvas::PenStyle::Dot, tickX, plot.top, tickX, plot.bottom);
         const std::string label = trendClockLabel(tick, step);
         const int left = tickX - canvas.TextWidth(label) / 2;
         OrdinaryLabel(canvas, control, left, plot.bottom + h / 3, label);
@@ -253,36 +265,94 @@ void drawAxes(Canvas& canvas, const DisplayControlType& control, const ViewRect&
     }
 }
 
-// One line per pixel column from the least to the greatest value, joined to the column
-// before unless the link was lost between them.
+// A pixel column of a trace: from `top` to `bottom` (both drawn), its values and the join to
+// the column before.
+struct TraceColumn {
+    int x;
+    int top;
+    int bottom;
+};
+
+// The band that a run of adjacent columns sweeps with a pen `width` pixels wide, as one
+// polygon: its upper edge along the columns' tops, its lower edge back along their bottoms.
+// Filled row by row, a day's dense trace costs little more than filling its area.
+void fillBand(Canvas& canvas, const std::vector<TraceColumn>& run, int width) {
+    const int first = run.front().x - width / 2;
+    const std::size_t pixels = run.size() + std::size_t(width) - 1;
+    std::vector<int> tops(pixels, std::numeric_limits<int>::max());
+    std::vector<int> bottoms(pixels, std::numeric_limits<int>::min());
+    for (const TraceColumn& column : run)
+        for (int dx = 0; dx < width; ++dx) {
+            const std::size_t pixel = std::size_t(column.x - width / 2 + dx - first);
+            tops[pixel] = std::min(tops[pixel], column.top - width / 2);
+            bottoms[pixel] = std::max(bottoms[pixel], column.bottom - width / 2 + width);
+        }
+    std::vector<Canvas::Point> corners;
+    corners.reserve(4 * pixels);
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+        const int left = first + int(pixel);
+        corners.push_back({left, tops[pixel]});
+        corners.push_back({left + 1, tops[pixel]});
+    }
+    for (std::size_t pixel = pixels; pixel-- > 0;) {
+        const int left = first + int(pixel);
+        corners.push_back({left + 1, bottoms[pixel]});
+        corners.push_back({left, bottoms[pixel]});
+    }
+    canvas.FillPolygon(corners);
+}
+
+// One upright line per pixel column from the least to the greatest value, joined to the
+// column before unless the link was lost between them: a run of adjacent columns is one
+// filled band, a join across columns without values a line.
 void drawTrace(Canvas& canvas, const ViewRect& plot, const TrendScene& scene, const Trace& trace,
-               int penWidth) {
-    std::vector<TrendSpan> columns(std::size_t(std::max(1, plot.width())));
-    scene.table.spans(std::size_t(trace.quantity.quantity), scene.times.from, scene.times.to + 1,
-                      columns);
+               std::span<const std::size_t> bounds, int penWidth) {
+    std::vector<TrendSpan> columns(bounds.size() - 1);
+    scene.table.extremes(std::size_t(trace.quantity.quantity), bounds, columns);
     canvas.SetPenColor(trace.color);
     canvas.SetPenWidth(penWidth);
     canvas.SetPenStyle(Canvas::PenStyle::Solid);
+    canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
+    canvas.SetBrushColor(trace.color);
+    const int width = std::max(1, penWidth);
+    std::vector<TraceColumn> run;
+    const auto endRun = [&] {
+        if (!run.empty())
+            fillBand(canvas, run, width);
+        run.clear();
+    };
     // Where the trace ended in the last column with values, while it goes on from there.
-    std::optional<std::pair<int, int>> last;
+    std::optional<Canvas::Point> last;
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const TrendSpan& column = columns[k];
-        if (column.gap)
+        if (column.gap) {
+            endRun();
             last.reset();
+        }
         if (!column.any)
             continue;
         const int columnX = plot.left + int(k);
-        const int low = std::clamp(trace.axis.y(plot, column.min), plot.top, plot.bottom);
-        const int high = std::clamp(trace.axis.y(plot, column.max), plot.top, plot.bottom);
-        const auto [fromX, fromY] = last.value_or(std::pair{columnX, low});
-        canvas.MoveTo(fromX, fromY);
-        canvas.LineTo(columnX, low);
-        canvas.LineTo(columnX, high - 1);
-        if (column.gap)
+        const int low = std::clamp(trace.axis.y(plot, column.max), plot.top, plot.bottom);
+        const int high = std::clamp(trace.axis.y(plot, column.min), plot.top, plot.bottom);
+        // Upwards on the screen: `low` is the greatest value's row, `high` the least's.
+        if (last && last->x == columnX - 1) {
+            run.push_back({columnX, std::min(low, last->y), std::max(high, last->y)});
+        } else {
+            endRun();
+            if (last) {
+                canvas.MoveTo(last->x, last->y);
+                canvas.LineTo(columnX, high);
+            }
+            run.push_back({columnX, low, high});
+        }
+        if (column.gap) {
+            endRun();
             last.reset();
-        else
-            last.emplace(columnX, high);
+        } else {
+            last = Canvas::Point{columnX, low};
+        }
     }
+    endRun();
 }
 
 std::string cursorTimeText(std::int64_t time) {
@@ -408,9 +478,16 @@ ViewRect DisplayTrend(Canvas& canvas, const ViewRect& box, const DisplayControlT
     if (!scene.table.empty())
         drawTimeAxis(canvas, control, plot, scene.times, h);
     drawAxes(canvas, control, plot, traces, columns, h);
-    for (const Trace& trace : traces)
-        if (trace.shown.any)
-            drawTrace(canvas, plot, scene, trace, control.PenWidth);
+    // The rows of each pixel column are found once for every trace.
+    std::vector<std::size_t> bounds;
+    for (const Trace& trace : traces) {
+        if (!trace.shown.any)
+            continue;
+        if (bounds.empty())
+            bounds = scene.table.stretches(scene.times.from, scene.times.to + 1,
+                                           std::size_t(plot.width()));
+        drawTrace(canvas, plot, scene, trace, bounds, control.PenWidth);
+    }
     if (scene.cursorX)
         drawCursor(canvas, control, plot, scene, traces, *scene.cursorX, h);
     canvas.SetPenWidth(1);

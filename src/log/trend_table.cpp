@@ -130,45 +130,80 @@ std::size_t TrendTable::indexOf(std::int64_t time, std::size_t from) const {
 
 TrendSpan TrendTable::span(std::size_t column, std::int64_t from, std::int64_t to) const {
     const std::size_t begin = indexOf(from);
-    return summedSpan(columns_[column], Level::Runs, begin, std::max(begin, indexOf(to)));
+    return summedSpan<true>(columns_[column], Level::Runs, begin, std::max(begin, indexOf(to)));
+}
+
+std::vector<std::size_t> TrendTable::stretches(std::int64_t from, std::int64_t to,
+                                               std::size_t count) const {
+    std::vector<std::size_t> bounds(count + 1);
+    bounds[0] = indexOf(from);
+    for (std::size_t k = 1; k <= count; ++k) {
+        const std::int64_t edge = from + (to - from) * std::int64_t(k) / std::int64_t(count);
+        bounds[k] = std::max(bounds[k - 1], indexOf(edge, bounds[k - 1]));
+    }
+    return bounds;
 }
 
 void TrendTable::spans(std::size_t column, std::int64_t from, std::int64_t to,
                        std::span<TrendSpan> spans) const {
-    const std::int64_t count = std::int64_t(spans.size());
-    std::size_t begin = indexOf(from);
-    for (std::int64_t k = 0; k < count; ++k) {
-        const std::int64_t edge = from + (to - from) * (k + 1) / count;
-        const std::size_t end = std::max(begin, indexOf(edge, begin));
-        spans[std::size_t(k)] = summedSpan(columns_[column], Level::Runs, begin, end);
+    const std::vector<std::size_t> bounds = stretches(from, to, spans.size());
+    for (std::size_t k = 0; k < spans.size(); ++k)
+        spans[k] = summedSpan<true>(columns_[column], Level::Runs, bounds[k], bounds[k + 1]);
+}
+
+// Stretches of many blocks each begin and end at the block boundary nearest their own, so
+// they are summed up from whole blocks: a row is at most half a block from its place, less
+// than a quarter of a pixel column.
+void TrendTable::extremes(std::size_t column, std::span<const std::size_t> bounds,
+                          std::span<TrendSpan> extremes) const {
+    const std::size_t count = std::min(bounds.size() - 1, extremes.size());
+    const bool wide = count > 0 && bounds[count] - bounds[0] >= count * 4 * BlockSize;
+    const auto snapped = [&](std::size_t index) {
+        if (!wide || index == bounds[0] || index == bounds[count])
+            return index;
+        return std::clamp((index + BlockSize / 2) / BlockSize * BlockSize, bounds[0],
+                          bounds[count]);
+    };
+    std::size_t begin = snapped(bounds[0]);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t end = std::max(begin, snapped(bounds[k + 1]));
+        extremes[k] = summedSpan<false>(columns_[column], Level::Runs, begin, end);
         begin = end;
     }
 }
 
+template <bool Summed>
 TrendSpan TrendTable::rowsSpan(const Column& column, std::size_t begin, std::size_t end) const {
     TrendSpan span;
     for (std::size_t k = begin; k < end; ++k) {
-        include(span, column.values[k]);
+        if constexpr (Summed) {
+            include(span, column.values[k]);
+        } else if (const float value = column.values[k]; !std::isnan(value)) {
+            span.min = span.any ? std::min(span.min, value) : value;
+            span.max = span.any ? std::max(span.max, value) : value;
+            span.any = true;
+        }
         span.gap = span.gap || gaps_[k] != 0;
     }
     return span;
 }
 
 // The whole summaries of `level` inside [begin, end), and the ends from the level below.
+template <bool Summed>
 TrendSpan TrendTable::summedSpan(const Column& column, Level level, std::size_t begin,
                                  std::size_t end) const {
     if (level == Level::Rows)
-        return rowsSpan(column, begin, end);
+        return rowsSpan<Summed>(column, begin, end);
     const std::size_t size = level == Level::Runs ? RunSize : BlockSize;
     const std::vector<TrendSpan>& summaries = level == Level::Runs ? column.runs : column.blocks;
     const Level below = level == Level::Runs ? Level::Blocks : Level::Rows;
     const std::size_t firstWhole = (begin + size - 1) / size;
     const std::size_t lastWhole = end / size;
     if (firstWhole >= lastWhole)
-        return summedSpan(column, below, begin, end);
-    TrendSpan span = summedSpan(column, below, begin, firstWhole * size);
+        return summedSpan<Summed>(column, below, begin, end);
+    TrendSpan span = summedSpan<Summed>(column, below, begin, firstWhole * size);
     for (std::size_t whole = firstWhole; whole < lastWhole; ++whole)
         include(span, summaries[whole]);
-    include(span, summedSpan(column, below, lastWhole * size, end));
+    include(span, summedSpan<Summed>(column, below, lastWhole * size, end));
     return span;
 }

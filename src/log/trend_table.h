@@ -58,6 +58,15 @@ public:
     // as a redraw asks for one per pixel column.
     void spans(std::size_t column, std::int64_t from, std::int64_t to,
                std::span<TrendSpan> spans) const;
+    // Where `count` stretches of equal length side by side from `from` to `to` begin and end
+    // among the rows: count + 1 indices, the same for every column.
+    std::vector<std::size_t> stretches(std::int64_t from, std::int64_t to, std::size_t count) const;
+    // What a trace's pixel columns need of each stretch between `bounds` (from stretches()):
+    // the least and greatest value, whether there is one and whether a gap is among them;
+    // no sum and no count, so it costs less than spans(). Where the stretches hold four
+    // blocks or more on the average, their inner bounds move to the nearest block boundary.
+    void extremes(std::size_t column, std::span<const std::size_t> bounds,
+                  std::span<TrendSpan> extremes) const;
 
     // The last row at or before `time`, counted from the first kept; none before the first.
     std::optional<std::size_t> rowAt(std::int64_t time) const;
@@ -79,7 +88,10 @@ private:
     // Index of the first row at or after `time`.
     std::size_t indexOf(std::int64_t time) const;
     std::size_t indexOf(std::int64_t time, std::size_t from) const;
+    // Summed: the sum and the count as well as the least and greatest value.
+    template <bool Summed>
     TrendSpan rowsSpan(const Column& column, std::size_t begin, std::size_t end) const;
+    template <bool Summed>
     TrendSpan summedSpan(const Column& column, Level level, std::size_t begin,
                          std::size_t end) const;
 

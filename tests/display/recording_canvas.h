@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,13 @@
 // if every character were half as wide as the font is high.
 class RecordingCanvas final : public Canvas {
 public:
-    enum class Kind { Line, Rectangle, Fill, Text };
+    enum class Kind { Line, Rectangle, Fill, Text, Polygon };
 
     struct Drawn {
         Kind kind;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // a line's ends, a box's corners, a text's place
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // a line's ends, a box's corners, a text's place,
+                                            // a polygon's extent
+        std::vector<Point> corners;         // a polygon's
         std::string text;
         int angle = 0;
         std::uint32_t penColor = 0;
@@ -56,6 +60,17 @@ protected:
     void fillRectangle(int left, int top, int right, int bottom) override {
         record(Kind::Fill, left, top, right, bottom);
     }
+    void fillPolygon(std::span<const Point> corners) override {
+        int left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+        for (const Point& corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            top = std::min(top, corner.y);
+            bottom = std::max(bottom, corner.y);
+        }
+        record(Kind::Polygon, left, top, right, bottom)
+            .corners.assign(corners.begin(), corners.end());
+    }
     void drawText(int x, int y, std::string_view text, int angle) override {
         Drawn& d = record(Kind::Text, x, y, x, y);
         d.text = text;
@@ -68,8 +83,22 @@ protected:
 
 private:
     Drawn& record(Kind kind, int x1, int y1, int x2, int y2) {
-        drawn_.push_back({kind, x1, y1, x2, y2, {}, 0, PenColor(), PenWidth(), GetPenStyle(),
-                          BrushColor(), GetBrushStyle(), FontSize(), FontBold(), FontColor()});
+        drawn_.push_back({kind,
+                          x1,
+                          y1,
+                          x2,
+                          y2,
+                          {},
+                          {},
+                          0,
+                          PenColor(),
+                          PenWidth(),
+                          GetPenStyle(),
+                          BrushColor(),
+                          GetBrushStyle(),
+                          FontSize(),
+                          FontBold(),
+                          FontColor()});
         return drawn_.back();
     }
 

@@ -154,6 +154,30 @@ TEST_F(InUtc, ALinkLossBreaksEveryTrace) {
     }
 }
 
+// Rows denser than the pixel columns draw as bands, one per stretch without a loss: none
+// reaches across the gap row's time.
+TEST_F(InUtc, ADenseTraceIsABandBrokenAtALinkLoss) {
+    const TrendTable table = secondsLog(3600, 1800);
+    const Drawn drawn = draw(table, {Midnight, Midnight + 3'599'000});
+    const int gapX = drawn.plot.left + int(std::lround(1800.0 / 3599 * drawn.plot.width()));
+    std::vector<RecordingCanvas::Drawn> bands;
+    for (const RecordingCanvas::Drawn& polygon : drawn.canvas.of(RecordingCanvas::Kind::Polygon))
+        if (polygon.brushColor == ViewSettings().CurrentColor)
+            bands.push_back(polygon);
+    // A band each side, and the column of the loss itself (values before and after it in
+    // one pixel) alone.
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_LE(bands.front().x1, drawn.plot.left + 1);
+    EXPECT_GE(bands.back().x2, drawn.plot.right - 1);
+    for (const RecordingCanvas::Drawn& band : bands)
+        EXPECT_FALSE(band.x1 < gapX - 2 && band.x2 > gapX + 2)
+            << band.x1 << ".." << band.x2 << " across " << gapX;
+    // A current that stays at 1 A is a band as thick as the pen on its row, however many
+    // rows a column holds.
+    for (const RecordingCanvas::Drawn& band : bands)
+        EXPECT_EQ(band.y2 - band.y1, ViewSettings().PenWidth);
+}
+
 TEST_F(InUtc, TheCursorReadsEveryTraceAtItsTime) {
     const TrendTable table = secondsLog(60, 30);
     const Drawn plain = draw(table, {Midnight, Midnight + 59'000});
