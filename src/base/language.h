@@ -60,7 +60,7 @@ struct HintButton {
 std::span<const HintButton> hintButtons();
 
 constexpr std::size_t LanguageTableSize = 51;
-constexpr std::size_t DialogTextCount = 50; // keys D0..D49 of section Dialog
+constexpr std::size_t DialogTextCount = 51; // keys D0..D50 of section Dialog
 constexpr std::size_t HintTextCount = 20;   // keys Hint0..Hint19 of section Hint
 
 // What a missing file, section or key reads as.

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// The entries of the language files' message table (keys D0..D49 of [Dialog]), named by
+// The entries of the language files' message table (keys D0..D50 of [Dialog]), named by
 // what they say, so that every part of the console asks for a message by one name.
 namespace MessageEntry {
 inline constexpr std::size_t DefaultsRestored = 0;
@@ -52,6 +52,7 @@ inline constexpr std::size_t EveryResult = 46;
 inline constexpr std::size_t DurationOff = 47;
 inline constexpr std::size_t NoTrace = 48;
 inline constexpr std::size_t TrendTitle = 49;
+inline constexpr std::size_t LogRowsOutOfOrder = 50;
 } // namespace MessageEntry
 
 // The entries of the hint table (keys Hint0..Hint19 of [Hint]) said other than as a tooltip.

@@ -225,11 +225,21 @@ void TFrame_Trend::openLog(const std::string& path) {
     timeWindow_.follow();
     showLogFile(file, table_.size());
     redraw();
-    if (series->skippedLines + outOfOrder > 0)
-        showWarning(window_.message(MessageEntry::LogLinesSkipped).trimmed() +
-                    QStringLiteral(" %1\n%2")
-                        .arg(series->skippedLines + outOfOrder)
-                        .arg(QString::fromStdString(series->firstSkipped)));
+    showSkipped(series->skippedLines, QString::fromStdString(series->firstSkipped), outOfOrder);
+}
+
+// One message for what a log opened lacks: the lines that could not be read, the first of
+// them and why, and the rows its time order kept out of the view.
+void TFrame_Trend::showSkipped(std::size_t lines, const QString& first, std::size_t outOfOrder) {
+    QStringList said;
+    if (lines > 0)
+        said << window_.message(MessageEntry::LogLinesSkipped).trimmed() +
+                    QStringLiteral(" %1\n%2").arg(lines).arg(first);
+    if (outOfOrder > 0)
+        said << window_.message(MessageEntry::LogRowsOutOfOrder).trimmed() +
+                    QStringLiteral(" %1").arg(outOfOrder);
+    if (!said.isEmpty())
+        showWarning(said.join(QLatin1Char('\n')));
 }
 
 // Only whole lines are taken; a line still being written waits for the next look.

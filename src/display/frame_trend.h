@@ -84,6 +84,7 @@ private:
     // Reads what the opened log gained since the last look.
     void followOpenedLog();
     void showLogFile(const QString& path, std::size_t rows);
+    void showSkipped(std::size_t lines, const QString& first, std::size_t outOfOrder);
     double shareAt(int x) const;
 
     MeasurementLogger& logger_;

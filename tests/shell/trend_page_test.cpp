@@ -128,7 +128,7 @@ TEST_F(TrendPageTest, ADamagedLogOpensWithTheRowsItCanRead) {
     std::ofstream(path("damaged.csv"), std::ios::binary) << text;
 
     // No instrument here: what start-up said of its port comes first.
-    const std::size_t before = dialogs.shown().size();
+    std::size_t before = dialogs.shown().size();
     dialogs.chooseNextFileName(QString::fromStdString(path("damaged.csv")));
     form.ui.sSpeedButton27->click();
     EXPECT_EQ(table().size(), 4u);
@@ -137,10 +137,25 @@ TEST_F(TrendPageTest, ADamagedLogOpensWithTheRowsItCanRead) {
     EXPECT_THAT(dialogs.shown()[before + 1].text.toStdString(), HasSubstr("were skipped: 3"));
     EXPECT_THAT(dialogs.shown()[before + 1].text.toStdString(), HasSubstr("line 12"));
 
+    // Rows dated before the row above them cannot be placed on the time axis.
+    std::string unordered = logHeaderBlock({"Voltrane", "KTR3310", "/dev/ttyUSB0", 1, {}, start}) +
+                            logColumnHeader();
+    for (const int second : {0, 5, 3, 4, 9})
+        appendLogRow(unordered,
+                     logRowOf(measurement, start + std::chrono::seconds(second), "600 V", "20 A"));
+    std::ofstream(path("unordered.csv"), std::ios::binary) << unordered;
+    dialogs.chooseNextFileName(QString::fromStdString(path("unordered.csv")));
+    form.ui.sSpeedButton27->click();
+    EXPECT_EQ(table().size(), 3u);
+    ASSERT_EQ(dialogs.shown().size(), before + 4);
+    EXPECT_EQ(dialogs.shown()[before + 3].text.toStdString(),
+              "Rows dated before the row above them were left out of the view. 2");
+    before += 2;
+
     std::ofstream(path("notes.csv")) << "shopping list\nbread\n";
     dialogs.chooseNextFileName(QString::fromStdString(path("notes.csv")));
     form.ui.sSpeedButton27->click();
-    EXPECT_EQ(table().size(), 4u);
+    EXPECT_EQ(table().size(), 3u);
     ASSERT_EQ(dialogs.shown().size(), before + 4);
     EXPECT_THAT(dialogs.shown()[before + 3].text.toStdString(),
                 HasSubstr("This file is not a measurement log."));
