@@ -16,8 +16,8 @@
 cmake_minimum_required(VERSION 3.22)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(below_shell vcl serial link display record files instrument console log)
-set(above_vcl serial link display record files instrument shell analysis forms setup console log)
+set(below_shell vcl serial link display record files instrument console log command)
+set(above_vcl serial link display record files instrument shell analysis forms setup console log command)
 
 # The files of a library: its sources and the headers beside them.
 function(library_files sources result)

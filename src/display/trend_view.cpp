@@ -82,8 +82,8 @@ struct ValueAxis {
 };
 
 ValueAxis axisOf(const TrendSpan& span) {
-    double min = span.min;
-    double max = span.max;
+    double min = double(span.min);
+    double max = double(span.max);
     if (max - min < 1e-9 * std::max(1.0, std::abs(max))) {
         const double pad = std::abs(max) > 0 ? std::abs(max) * 0.01 : 1.0;
         min -= pad;
@@ -151,8 +151,8 @@ std::string legendText(const Trace& trace, Language language, char separator) {
     std::string text = nameOf(trace.quantity, language);
     if (!trace.shown.any)
         return text + "  -";
-    text.append("  min ").append(reading(trace.shown.min, separator));
-    text.append("  max ").append(reading(trace.shown.max, separator));
+    text.append("  min ").append(reading(double(trace.shown.min), separator));
+    text.append("  max ").append(reading(double(trace.shown.max), separator));
     text.append("  mean ").append(reading(trace.shown.mean(), separator));
     return text;
 }
@@ -332,8 +332,8 @@ void drawTrace(Canvas& canvas, const ViewRect& plot, const TrendScene& scene, co
         if (!column.any)
             continue;
         const int columnX = plot.left + int(k);
-        const int low = std::clamp(trace.axis.y(plot, column.max), plot.top, plot.bottom);
-        const int high = std::clamp(trace.axis.y(plot, column.min), plot.top, plot.bottom);
+        const int low = std::clamp(trace.axis.y(plot, double(column.max)), plot.top, plot.bottom);
+        const int high = std::clamp(trace.axis.y(plot, double(column.min)), plot.top, plot.bottom);
         // Upwards on the screen: `low` is the greatest value's row, `high` the least's.
         if (last && last->x == columnX - 1) {
             run.push_back({columnX, std::min(low, last->y), std::max(high, last->y)});

@@ -12,13 +12,15 @@ inline constexpr std::string_view DefaultInstrumentPID = "5737";
 
 // Plug-and-play identity of the simulated instrument's USB port.
 inline constexpr std::string_view SimulatedUsbIdentity = "USB\\VID_1209&PID_5737\\VOLTRANE-SIM";
+// The identity a port is given to be taken for an RS-485 line, whatever the system says.
+inline constexpr std::string_view RS485Identity = "RS485";
 
 // A port that stands in for the configured one during one run only (the simulated
 // instrument): it is never written to the settings file.
 struct SubstitutePort {
     int number = 0;
     std::string devicePath;
-    std::string identity; // plug-and-play identity
+    std::string identity; // plug-and-play identity; empty: the one the system reports
 };
 
 // Ports probed by the search: 1-255.

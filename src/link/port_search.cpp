@@ -111,9 +111,13 @@ void PortSearch::readDevices() {
         if (!identity.empty())
             portIdentities_[number] = identity;
     }
+    // A substitute without an identity is known by the one the system reports.
     if (substitute_) {
         devicePaths_[substitute_->number] = substitute_->devicePath;
-        portIdentities_[substitute_->number] = substitute_->identity;
+        if (!substitute_->identity.empty())
+            portIdentities_[substitute_->number] = substitute_->identity;
+        else
+            portIdentities_.erase(substitute_->number);
     }
     link_.Comm1.SetDevicePaths(devicePaths_);
 }

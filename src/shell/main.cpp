@@ -3,16 +3,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QProcess>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string_view>
-#include <sys/prctl.h>
 
-#include "link/port_discovery.h"
+#include "command/instrument_runner.h"
+#include "command/options.h"
+#include "command/simulated_instrument.h"
 #include "shell/export_command.h"
 #include "shell/main_window.h"
 #include "shell/program_paths.h"
@@ -42,32 +41,7 @@ private:
     const QElapsedTimer& sinceStart_;
 };
 
-const char* const Usage =
-    "Usage: voltrane [--simulate[=OPTIONS]] [--calibrate] [file.vtm | file.vtr | log.csv]\n"
-    "       voltrane --export-csv INPUT OUTPUT\n"
-    "       voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]\n"
-    "\n"
-    "  --simulate    run with the simulated instrument as the connected instrument, for\n"
-    "                this run only (nothing of it is written to the settings); OPTIONS,\n"
-    "                apart by spaces, go to the simulator (voltrane-sim --help), e.g.\n"
-    "                --simulate=--usb-bridge delivers its answers as a USB-serial bridge may\n"
-    "  --calibrate   show the calibration console beside the main window at start (service)\n"
-    "  --export-csv  write the CSV of the measurement file (.vtm) or record file (.vtr)\n"
-    "                INPUT to OUTPUT, as the ribbon's export does, and exit; needs no\n"
-    "                display. Exit status 0 when written, else 1 with the reason on\n"
-    "                standard error\n"
-    "  --report-pdf  print the report of the measurement file (.vtm: power analysis report),\n"
-    "                record file (.vtr: power record report) or measurement log (.csv:\n"
-    "                power trend report, its whole time) INPUT to the PDF file\n"
-    "                OUTPUT.pdf, on an A4 page in portrait or with --landscape, with the\n"
-    "                display settings and project data of the settings and today's date,\n"
-    "                as the ribbon's print button does, and exit; needs no display. Exit\n"
-    "                status 0 when printed, else 1 with the reason on standard error\n"
-    "  --help        show this text\n"
-    "\n"
-    "A measurement file (.vtm), record file (.vtr) or measurement log (.csv) named on the\n"
-    "command line is opened; a log on the trend page.\n"
-    "A command line that is not one of the above exits with status 2.\n";
+const std::string Usage = consoleHelpText();
 
 // `--report-pdf INPUT OUTPUT [--landscape]`: the report's fonts need an application, which
 // the offscreen platform gives without a display.
@@ -91,13 +65,36 @@ int reportPdf(int argc, char** argv) {
     return reportPdfCommand(argv[2], argv[3], landscape, settings, std::cerr);
 }
 
+// A command with the instrument on a console without a window, on Qt Core alone.
+int runInstrument(int argc, char** argv, const InstrumentCommand& command) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("voltrane"));
+    // Standard error carries the command's own lines; Qt's notes stay out of it.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    const std::filesystem::path folder = programFolder();
+    const CommandPlaces places{prepareSettingsFile(folder).string(),
+                               languageFolder(folder).string(), folder};
+    return runInstrumentCommand(command, places, stdout, stderr);
+}
+
 // The commands that do their work without a window and exit; nullopt when the command
 // line asks for none of them.
 std::optional<int> runWindowlessCommand(int argc, char** argv) {
+    CommandLineError error;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const std::optional<InstrumentCommand> command = instrumentCommand(arguments, error))
+        return runInstrument(argc, argv, *command);
+    if (!error.reason.empty()) {
+        std::fprintf(stderr, "voltrane: %s\n%s", error.reason.c_str(), Usage.c_str());
+        return 2;
+    }
     for (int k = 1; k < argc; ++k) {
         const std::string_view argument(argv[k]);
         if (argument == "--help") {
-            std::fputs(Usage, stdout);
+            std::fputs(Usage.c_str(), stdout);
             return 0;
         }
         if (argument == "--report-pdf")
@@ -116,52 +113,12 @@ std::optional<int> runWindowlessCommand(int argc, char** argv) {
         const std::string_view argument(argv[k]);
         if (argument.starts_with('-') && argument != "--simulate" &&
             !argument.starts_with("--simulate=") && argument != "--calibrate") {
-            std::fprintf(stderr, "voltrane: unknown option \"%s\"\n%s", argv[k], Usage);
+            std::fprintf(stderr, "voltrane: unknown option \"%s\"\n%s", argv[k], Usage.c_str());
             return 2;
         }
     }
     return std::nullopt;
 }
-
-// The port number the simulated instrument takes for the run: outside the ranges of the
-// system's own devices.
-constexpr int SimulatedPortNumber = 99;
-constexpr int SimulatorStartMilliseconds = 5000;
-
-// voltrane-sim, started beside the console and stopped with it.
-class SimulatedInstrument {
-public:
-    // `options`: more of the simulator's own options.
-    SimulatedInstrument(const std::filesystem::path& programFolder, const QStringList& options) {
-        process_.setProgram(QString::fromStdString((programFolder / "voltrane-sim").string()));
-        process_.setArguments(QStringList{QStringLiteral("--personality"), QStringLiteral("usb")} +
-                              options);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The simulator goes with the console also when the console is killed.
-        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        process_.start();
-    }
-    ~SimulatedInstrument() {
-        process_.terminate();
-        if (!process_.waitForFinished(2000))
-            process_.kill();
-    }
-
-    // The device the simulator serves, once it has said so.
-    std::optional<SubstitutePort> port() {
-        if (!process_.waitForStarted(SimulatorStartMilliseconds))
-            return std::nullopt;
-        while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(SimulatorStartMilliseconds))
-                return std::nullopt;
-        const QString path = QString::fromLocal8Bit(process_.readLine()).trimmed();
-        return SubstitutePort{SimulatedPortNumber, path.toStdString(),
-                              std::string(SimulatedUsbIdentity)};
-    }
-
-private:
-    QProcess process_;
-};
 
 } // namespace
 

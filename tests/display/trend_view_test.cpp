@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/time_zone.h"
 #include "display/trend_view.h"
 #include "view_fixtures.h"
 
@@ -17,23 +18,7 @@ constexpr std::int64_t Midnight = 1'797'120'000'000;
 
 // Labels in UTC, whatever the machine's zone.
 class InUtc : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* zone = std::getenv("TZ"))
-            zone_ = zone;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (zone_.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", zone_.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string zone_;
+    TimeZone zone_{"UTC0"};
 };
 
 // A row a second from midnight on: voltage 200 + seconds, current 1, power the seconds; a

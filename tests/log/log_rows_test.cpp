@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/time_zone.h"
 #include "files/known_measurement.h"
 #include "log/log_rows.h"
 
@@ -13,29 +14,6 @@ namespace {
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
-
-// The local time zone set for one test, as the TZ variable names it.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone() {
-        if (old_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", old_.c_str(), 1);
-        ::tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-private:
-    std::string old_;
-};
 
 // 2026-12-13 08:30:00.250 UTC, a winter day, and a summer one.
 const LogClock::time_point Winter = sys_days{2026y / 12 / 13} + 8h + 30min + 250ms;

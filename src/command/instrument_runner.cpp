@@ -1,0 +1,393 @@
+#include "command/instrument_runner.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+#include "base/file_image.h"
+#include "base/ini_store.h"
+#include "base/settings.h"
+#include "command/measurement_text.h"
+#include "command/simulated_instrument.h"
+#include "console/console.h"
+#include "console/measurement_logger.h"
+#include "instrument/range_labels.h"
+#include "link/communication.h"
+#include "link/polling_cycle.h"
+#include "log/log_rows.h"
+#include "vcl/dialogs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A port given by its device takes this number for the run.
+constexpr int CommandPortNumber = 98;
+// How long the instrument may take to answer the first read of its settings.
+constexpr std::chrono::milliseconds FirstAnswerWithin = 3s;
+constexpr std::chrono::seconds StatusEvery = 60s;
+
+// What the console would have said in message boxes: kept, never shown, so that a command
+// says one line of its own.
+class KeptMessages final : public DialogAnswerer {
+public:
+    void showMessage(DialogKind, const QString& text) override { last = text.simplified(); }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    QString chooseOpenFileName(const QString&) override { return {}; }
+    QString chooseSaveFileName(const QString&, const QString&) override { return {}; }
+    QString windowTitle() const override { return {}; }
+
+    QString last;
+};
+
+// SIGINT and SIGTERM as an event of the loop: the handler only writes a byte.
+class Interruption : public QObject {
+public:
+    Interruption() {
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        writeEnd = fds_[1];
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+            char byte;
+            while (::read(fds_[0], &byte, 1) > 0) {
+            }
+            interrupted = true;
+            if (onInterrupt)
+                onInterrupt();
+        });
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+        };
+        ::sigemptyset(&action.sa_mask);
+        for (const int signal : {SIGINT, SIGTERM})
+            ::sigaction(signal, &action, nullptr);
+        // A closed output is an error of the write, seen where it is made.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+    ~Interruption() override {
+        for (const int signal : {SIGINT, SIGTERM, SIGPIPE})
+            std::signal(signal, SIG_DFL);
+        notifier_.reset();
+        for (const int fd : fds_)
+            if (fd >= 0)
+                ::close(fd);
+        writeEnd = -1;
+    }
+
+    std::function<void()> onInterrupt;
+    bool interrupted = false;
+
+private:
+    static inline int writeEnd = -1;
+    int fds_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// The number of a port name the settings map: "COM7" (in any case) is 7.
+std::optional<int> portNumberOfName(std::string_view name) {
+    if (name.size() < 4 || QString::fromUtf8(name.substr(0, 3)).toUpper() != QLatin1String("COM"))
+        return std::nullopt;
+    bool number = false;
+    const int port = QString::fromUtf8(name.substr(3)).toInt(&number);
+    return number && port >= 1 && port <= HighestPortNumber ? std::optional<int>(port)
+                                                            : std::nullopt;
+}
+
+std::string linePrefixed(const QString& reason) {
+    return "voltrane: " + reason.simplified().toStdString() + "\n";
+}
+
+class Session {
+public:
+    Session(const InstrumentCommand& command, const CommandPlaces& places, std::FILE* out,
+            std::FILE* errors)
+        : command_(command), places_(places), out_(out), errors_(errors) {}
+
+    int run();
+
+private:
+    bool prepareSettings();
+    std::optional<SubstitutePort> substitutePort();
+    bool connect();
+    int measure();
+    int log();
+    void finish(int status, const QString& reason = {});
+    void print(const std::string& text);
+    QString portName() const;
+
+    const InstrumentCommand& command_;
+    const CommandPlaces& places_;
+    std::FILE* out_;
+    std::FILE* errors_;
+    QTemporaryDir folder_;
+    std::string settingsCopy_;
+    std::unique_ptr<SimulatedInstrument> simulator_;
+    std::optional<SubstitutePort> substitute_;
+    std::unique_ptr<Console> console_;
+    KeptMessages messages_;
+    ScopedDialogAnswerer messagesKept_{messages_};
+    Interruption interruption_;
+    QEventLoop loop_;
+    int status_ = 0;
+    bool answered_ = false;
+    std::vector<std::string> currentRanges_ = designCurrentRangeLabels();
+};
+
+// The settings are read from a copy, so nothing the command does reaches the user's file;
+// the link options are written into the copy.
+bool Session::prepareSettings() {
+    settingsCopy_ = folder_.filePath(QStringLiteral("SysSet.ini")).toStdString();
+    QFile::copy(QString::fromStdString(places_.settingsFile),
+                QString::fromStdString(settingsCopy_));
+    QFile::setPermissions(QString::fromStdString(settingsCopy_),
+                          QFile::ReadOwner | QFile::WriteOwner);
+    try {
+        IniFile copy(settingsCopy_);
+        if (command_.link.address)
+            copy.writeInteger(Setting::Address.section, Setting::Address.key,
+                              *command_.link.address);
+        if (command_.link.baud)
+            copy.writeInteger(Setting::BaudIndex.section, Setting::BaudIndex.key,
+                              *command_.link.baud == 115'200 ? 1 : 0);
+    } catch (const FileError& error) {
+        finish(1, QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+// The port of the run: the simulator's, a device given, or a port name the settings map.
+std::optional<SubstitutePort> Session::substitutePort() {
+    const LinkOptions& link = command_.link;
+    const std::string identity = !link.usb   ? std::string()
+                                 : *link.usb ? std::string(SimulatedUsbIdentity)
+                                             : std::string(RS485Identity);
+    if (link.simulate) {
+        QStringList options;
+        for (const std::string& option : link.simulatorOptions)
+            options << QString::fromStdString(option);
+        simulator_ = std::make_unique<SimulatedInstrument>(places_.programFolder, options,
+                                                           link.usb.value_or(true));
+        return simulator_->port();
+    }
+    if (!link.port)
+        return std::nullopt;
+    const SettingsFile settings(settingsCopy_);
+    if (const std::optional<int> number = portNumberOfName(*link.port)) {
+        const std::string mapped = settings.devicePath(*number);
+        return SubstitutePort{*number, mapped.empty() ? devicePathForPort(*number, {}) : mapped,
+                              identity.empty() ? settings.deviceIdentity(*number) : identity};
+    }
+    return SubstitutePort{CommandPortNumber, *link.port, identity};
+}
+
+// The device the command was given, else the one the settings chose.
+QString Session::portName() const {
+    return QString::fromStdString(substitute_ ? substitute_->devicePath
+                                              : console_->port.DevicePath());
+}
+
+bool Session::connect() {
+    if (!prepareSettings())
+        return false;
+    substitute_ = substitutePort();
+    const std::optional<SubstitutePort>& substitute = substitute_;
+    if (command_.link.simulate && !substitute) {
+        finish(1, QStringLiteral("the simulated instrument (voltrane-sim) did not start"));
+        return false;
+    }
+    console_ =
+        std::make_unique<Console>(ConsoleFiles{settingsCopy_, places_.languageFolder, substitute});
+    QObject::connect(console_.get(), &Console::settingsRead,
+                     [this](const Instrument_SetDataType& settings) {
+                         answered_ = true;
+                         currentRanges_ = currentRangeLabels(settings.MODEL);
+                     });
+    console_->openLink();
+    if (!console_->port.PortOpen()) {
+        const QString device = portName();
+        finish(1, QStringLiteral("the port %1 cannot be opened: %2")
+                      .arg(device, QFile::exists(device)
+                                       ? QStringLiteral("it is held by another program or not "
+                                                        "permitted")
+                                       : QStringLiteral("there is no such device")));
+        return false;
+    }
+    QTimer waited;
+    waited.setSingleShot(true);
+    QObject::connect(&waited, &QTimer::timeout, &loop_, &QEventLoop::quit);
+    waited.start(FirstAnswerWithin);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [this] {
+        if (answered_)
+            loop_.quit();
+    });
+    answer.start(10);
+    interruption_.onInterrupt = [this] { loop_.quit(); };
+    loop_.exec();
+    interruption_.onInterrupt = nullptr;
+    if (interruption_.interrupted) {
+        finish(1, QStringLiteral("interrupted before the instrument answered"));
+        return false;
+    }
+    if (!answered_) {
+        finish(1, QStringLiteral("no instrument answers on %1 at address %2 within %3 s")
+                      .arg(portName())
+                      .arg(console_->link.instrumentAddress())
+                      .arg(FirstAnswerWithin.count() / 1000.0));
+        return false;
+    }
+    return true;
+}
+
+// A reader that has read enough and closed the output (`| head`) ends the job quietly.
+void Session::print(const std::string& text) {
+    if (std::fputs(text.c_str(), out_) < 0 || std::fflush(out_) != 0) {
+        if (errno == EPIPE)
+            finish(0);
+        else
+            finish(1, QStringLiteral("the output cannot be written: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
+void Session::finish(int status, const QString& reason) {
+    status_ = status;
+    if (!reason.isEmpty())
+        std::fputs(linePrefixed(reason).c_str(), errors_);
+    loop_.quit();
+}
+
+int Session::measure() {
+    const MeasureCommand& job = command_.measure;
+    // The connections end with this job.
+    QObject scope;
+    std::uint64_t seq = 0;
+    const std::vector<std::string> voltageRanges = voltageRangeLabels();
+    if (job.format == MeasureFormat::Csv)
+        print(logColumnHeader());
+    QObject::connect(
+        console_.get(), &Console::measurementTaken, &scope,
+        [&](const SamplingDataType& taken, const QDateTime& arrived) {
+            const auto name = [](const std::vector<std::string>& names, std::size_t index) {
+                return index < names.size() ? std::string_view(names[index]) : std::string_view();
+            };
+            const LogRow row = logRowOf(
+                taken, LogClock::time_point{std::chrono::milliseconds{arrived.toMSecsSinceEpoch()}},
+                name(voltageRanges, taken.U_Range), name(currentRanges_, taken.I_Range));
+            ++seq;
+            std::string text;
+            switch (job.format) {
+            case MeasureFormat::Json:
+                text = measurementJson(row, seq) + "\n";
+                break;
+            case MeasureFormat::Csv:
+                appendLogRow(text, row);
+                break;
+            case MeasureFormat::Text:
+                text = measurementTextBlock(row, seq) + "\n";
+                break;
+            }
+            print(text);
+            if (job.count > 0 && seq >= job.count)
+                finish(0);
+        });
+    QObject::connect(console_.get(), &Console::answersOverdue, &scope, [&] {
+        finish(1, QStringLiteral("the instrument on %1 stopped answering").arg(portName()));
+    });
+    QTimer pace;
+    if (job.interval > 0) {
+        pace.setInterval(std::chrono::milliseconds(std::llround(job.interval * 1000)));
+        QObject::connect(&pace, &QTimer::timeout, [&] { console_->measureOnce(); });
+        pace.start();
+        console_->measureOnce();
+    } else {
+        console_->startContinuous();
+    }
+    interruption_.onInterrupt = [&] {
+        if (job.count == 0)
+            finish(0);
+        else
+            finish(
+                1,
+                QStringLiteral("interrupted after %1 of %2 measurements").arg(seq).arg(job.count));
+    };
+    loop_.exec();
+    interruption_.onInterrupt = nullptr;
+    pace.stop();
+    console_->stopMeasuring();
+    return status_;
+}
+
+int Session::log() {
+    const LogCommand& job = command_.log;
+    MeasurementLogger logger(*console_);
+    std::size_t gaps = 0;
+    QObject::connect(&logger, &MeasurementLogger::rowLogged,
+                     [&](const LogRow& row) { gaps += row.gap ? 1 : 0; });
+    QObject::connect(&logger, &MeasurementLogger::stopped, [&](const QString& why) {
+        if (why.isEmpty())
+            finish(0);
+        else
+            finish(1, why);
+    });
+    QTimer status;
+    status.setInterval(StatusEvery);
+    QObject::connect(&status, &QTimer::timeout, [&] {
+        std::fprintf(errors_, "voltrane: %zu rows written to %s, %zu link losses\n", logger.rows(),
+                     job.path.c_str(), gaps);
+        std::fflush(errors_);
+    });
+    MeasurementLogger::Plan plan;
+    plan.path = job.path;
+    plan.interval = std::chrono::seconds(job.interval);
+    plan.duration = std::chrono::seconds(job.duration);
+    if (!logger.start(plan)) {
+        finish(1, messages_.last);
+        return status_;
+    }
+    status.start();
+    console_->startContinuous();
+    interruption_.onInterrupt = [&] { logger.stop(); };
+    loop_.exec();
+    interruption_.onInterrupt = nullptr;
+    logger.stop();
+    console_->stopMeasuring();
+    return status_;
+}
+
+int Session::run() {
+    if (!folder_.isValid()) {
+        finish(
+            1,
+            QStringLiteral("no temporary folder for the settings: %1").arg(folder_.errorString()));
+        return status_;
+    }
+    if (!connect())
+        return status_;
+    const int status = command_.kind == InstrumentCommandKind::Measure ? measure() : log();
+    console_->closeLink();
+    return status;
+}
+
+} // namespace
+
+int runInstrumentCommand(const InstrumentCommand& command, const CommandPlaces& places,
+                         std::FILE* out, std::FILE* errors) {
+    Session session(command, places, out, errors);
+    return session.run();
+}

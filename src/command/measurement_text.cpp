@@ -1,0 +1,118 @@
+#include "command/measurement_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string_view unitToken(std::string_view unit) {
+    struct Token {
+        std::string_view unit;
+        std::string_view token;
+    };
+    static constexpr Token Tokens[] = {
+        {"V", "v"},        {"A", "a"},   {"W", "w"},       {"VA", "va"},
+        {"var", "var"},    {"Hz", "hz"}, {"%", "percent"}, {"deg", "deg"},
+        {"\u03a9", "ohm"}, {"s", "s"},   {"Ah", ""},       {"Wh", ""},
+    };
+    for (const Token& token : Tokens)
+        if (token.unit == unit)
+            return token.token;
+    return {};
+}
+
+void appendNumber(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string timeText(const LogRow& row) {
+    std::string text;
+    appendLocalTime(text, row.time);
+    return text;
+}
+
+} // namespace
+
+std::string measurementKey(const QuantityInfo& quantity) {
+    std::string key(quantity.id);
+    const std::string_view token = unitToken(quantity.unit);
+    if (!token.empty())
+        key.append("_").append(token);
+    return key;
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string measurementJson(const LogRow& row, std::uint64_t seq) {
+    std::string out = "{\"time\":" + jsonString(timeText(row)) + ",\"seq\":" + std::to_string(seq);
+    for (std::size_t k = 0; k < QuantityCount; ++k) {
+        out += ",\"" + measurementKey(quantities()[k]) + "\":";
+        appendNumber(out, row.values[k]);
+    }
+    out += ",\"voltage_range\":" + jsonString(row.voltageRangeName());
+    out += ",\"current_range\":" + jsonString(row.currentRangeName());
+    return out + "}";
+}
+
+std::string measurementTextBlock(const LogRow& row, std::uint64_t seq) {
+    std::string out = "#" + std::to_string(seq) + "  " + timeText(row) + "\n";
+    const auto line = [&out](std::string_view name, std::string_view value, std::string_view unit) {
+        char text[128];
+        std::snprintf(text, sizeof text, "  %-16.*s %14.*s %.*s", int(name.size()), name.data(),
+                      int(value.size()), value.data(), int(unit.size()), unit.data());
+        std::string shown = text;
+        while (!shown.empty() && shown.back() == ' ')
+            shown.pop_back();
+        out += shown + "\n";
+    };
+    for (std::size_t k = 0; k < QuantityCount; ++k) {
+        const QuantityInfo& quantity = quantities()[k];
+        std::string value;
+        if (std::isfinite(row.values[k])) {
+            char text[32];
+            value.assign(text, std::to_chars(text, text + sizeof text, row.values[k]).ptr);
+        } else {
+            value = "-";
+        }
+        line(quantity.names[std::size_t(2)], value, quantity.unit);
+    }
+    line("U Range", row.voltageRangeName(), {});
+    line("I Range", row.currentRangeName(), {});
+    return out;
+}

@@ -1,0 +1,114 @@
+// The console's command line: the commands with the instrument read from it, its faults said,
+// and the help made from the one table of options.
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "command/options.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+std::vector<std::string> split(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> arguments;
+    for (std::string word; words >> word;)
+        arguments.push_back(word);
+    return arguments;
+}
+
+InstrumentCommand read(const std::string& line) {
+    CommandLineError error;
+    const std::optional<InstrumentCommand> command = instrumentCommand(split(line), error);
+    EXPECT_TRUE(command) << line << ": " << error.reason;
+    return command.value_or(InstrumentCommand{});
+}
+
+TEST(InstrumentCommandLine, ReadsTheMeasureCommandAndItsLinkOptions) {
+    const InstrumentCommand plain = read("--measure");
+    EXPECT_EQ(plain.kind, InstrumentCommandKind::Measure);
+    EXPECT_EQ(plain.measure.count, 1u);
+    EXPECT_EQ(plain.measure.interval, 0);
+    EXPECT_EQ(plain.measure.format, MeasureFormat::Json);
+    EXPECT_FALSE(plain.link.port || plain.link.address || plain.link.baud || plain.link.usb);
+
+    const InstrumentCommand full =
+        read("--port /dev/ttyUSB3 --measure --count 0 --interval 2.5 --format text --address 7 "
+             "--baud 19200 --rs485");
+    EXPECT_EQ(full.measure.count, 0u);
+    EXPECT_EQ(full.measure.interval, 2.5);
+    EXPECT_EQ(full.measure.format, MeasureFormat::Text);
+    EXPECT_EQ(full.link.port, "/dev/ttyUSB3");
+    EXPECT_EQ(full.link.address, 7);
+    EXPECT_EQ(full.link.baud, 19200);
+    EXPECT_EQ(full.link.usb, false);
+
+    CommandLineError error;
+    const std::optional<InstrumentCommand> simulated =
+        instrumentCommand({"--measure", "--simulate=--noise 2  --seed 4", "--usb"}, error);
+    ASSERT_TRUE(simulated) << error.reason;
+    EXPECT_TRUE(simulated->link.simulate);
+    EXPECT_THAT(simulated->link.simulatorOptions,
+                testing::ElementsAre("--noise", "2", "--seed", "4"));
+    EXPECT_EQ(simulated->link.usb, true);
+}
+
+TEST(InstrumentCommandLine, ReadsTheLogCommand) {
+    const InstrumentCommand log = read("--log run.csv --interval 10 --duration 3600 --simulate");
+    EXPECT_EQ(log.kind, InstrumentCommandKind::Log);
+    EXPECT_EQ(log.log.path, "run.csv");
+    EXPECT_EQ(log.log.interval, 10);
+    EXPECT_EQ(log.log.duration, 3600);
+    EXPECT_TRUE(log.link.simulate);
+}
+
+TEST(InstrumentCommandLine, SaysWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--measure --count", "--count needs a value"},
+        {"--measure --count -1", "--count takes a number from 0 to"},
+        {"--measure --count 3x", "not \"3x\""},
+        {"--measure --address 0", "--address takes a number from 1 to 255"},
+        {"--measure --address 256", "--address takes a number from 1 to 255"},
+        {"--measure --baud 9600", "--baud takes 19200 or 115200"},
+        {"--measure --usb --rs485", "--usb and --rs485 exclude each other"},
+        {"--measure --format xml", "--format takes json, csv or text, not \"xml\""},
+        {"--measure --interval -2", "--interval takes a number from 0"},
+        {"--measure --duration 5", "\"--duration\" is no option of --measure"},
+        {"--measure --log x.csv", "--measure and --log are two commands"},
+        {"--log", "--log needs a value"},
+        {"--log x.csv --count 3", "\"--count\" is no option of --log"},
+        {"--log x.csv --interval 1.5", "--interval takes a number from 0 to 3600"},
+        {"--measure file.vtm", "\"file.vtm\" is no option of --measure"},
+    };
+    for (const auto& [line, reason] : cases) {
+        CommandLineError error;
+        EXPECT_FALSE(instrumentCommand(split(line), error)) << line;
+        EXPECT_THAT(error.reason, HasSubstr(reason)) << line;
+    }
+}
+
+TEST(InstrumentCommandLine, LeavesOtherCommandLinesAlone) {
+    for (const char* line : {"", "file.vtm", "--simulate", "--export-csv a.vtm a.csv"}) {
+        CommandLineError error;
+        EXPECT_FALSE(instrumentCommand(split(line), error)) << line;
+        EXPECT_EQ(error.reason, "") << line;
+    }
+}
+
+// Every option of the table is in the help, under its group, and no line is wider than a
+// terminal.
+TEST(HelpText, ListsEveryOptionOfTheTableWithinEightyColumns) {
+    const std::string help = consoleHelpText();
+    for (const OptionGroup& group : optionGroups()) {
+        EXPECT_THAT(help, HasSubstr(std::string(group.heading) + ":\n"));
+        for (const OptionDoc& option : group.options)
+            EXPECT_THAT(help, HasSubstr("\n  " + std::string(option.name))) << option.name;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_THAT(help, testing::StartsWith("Usage: voltrane "));
+}
+
+} // namespace

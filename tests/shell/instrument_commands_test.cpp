@@ -1,0 +1,176 @@
+// The commands with the instrument as a script runs them: no display, the simulated
+// instrument or a port where nothing answers, the settings in a folder of the test's own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/temporary_folder.h"
+#include "log/log_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class InstrumentCommandTest : public testing::Test {
+protected:
+    struct Run {
+        int status = -1;
+        std::string out;
+        std::string errors;
+    };
+
+    // The command with no display and the settings in the test's folder; with `signal`, the
+    // command is sent SIGINT or SIGTERM after `seconds`.
+    Run run(const std::string& arguments, const char* signal = nullptr, int seconds = 0) const {
+        const std::string timeout = signal ? "timeout --preserve-status -s " + std::string(signal) +
+                                                 " " + std::to_string(seconds) + " "
+                                           : "timeout 60 ";
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VOLTRANE_HOME=" +
+            quoted(folder.path()) + " " + timeout + quoted(VOLTRANE_PROGRAM) + " " + arguments +
+            " >" + quoted(folder / "out") + " 2>" + quoted(folder / "errors");
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "out"),
+                contentOf(folder / "errors")};
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(InstrumentCommandTest, OneMeasurementIsOneJsonLine) {
+    const Run r = run("--measure --simulate");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_THAT(lines[0], MatchesRegex("\\{\"time\":\"20[0-9-]+T[0-9:.]+[+-][0-9:]+\",\"seq\":1,"
+                                       "\"voltage_rms_v\":2(19\\.9|20)[0-9.]*,.*\\}"));
+    EXPECT_THAT(lines[0], HasSubstr("\"current_rms_a\":1"));
+    EXPECT_THAT(lines[0], HasSubstr(",\"voltage_range\":\""));
+}
+
+// CSV with the log's columns: a log reader reads it as it stands.
+TEST_F(InstrumentCommandTest, MeasurementsAsCsvReadAsALog) {
+    const Run r = run("--measure --count 3 --format csv --simulate");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::optional<LogSeries> series = readLog(r.out);
+    ASSERT_TRUE(series);
+    EXPECT_EQ(series->rows(), 3u);
+    EXPECT_EQ(series->skippedLines, 0u);
+    for (const auto& values : series->values)
+        EXPECT_NEAR(values[std::size_t(Quantity::VoltageRms)], 220, 0.5);
+    EXPECT_THAT(r.out, testing::StartsWith("Time,U RMS (V),"));
+}
+
+TEST_F(InstrumentCommandTest, MeasurementsAsTextAreNumberedBlocks) {
+    const Run r = run("--measure --count 2 --interval 0.5 --format text --simulate");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_THAT(r.out, MatchesRegex("#1  [^\n]*\n  U RMS  .*\n\n#2  [^\n]*\n  U RMS  .*\n\n"));
+}
+
+// --count 0 runs until interrupted; the lines printed are whole, and the exit is clean.
+TEST_F(InstrumentCommandTest, AnInterruptedEndlessMeasurementEndsCleanly) {
+    for (const char* signal : {"INT", "TERM"}) {
+        const Run r = run("--measure --count 0 --simulate", signal, 4);
+        EXPECT_EQ(r.status, 0) << signal << ": " << r.errors;
+        const std::vector<std::string> lines = linesOf(r.out);
+        EXPECT_GE(lines.size(), 2u) << signal;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            EXPECT_THAT(lines[k], MatchesRegex("\\{.*\"seq\":" + std::to_string(k + 1) + ",.*\\}"))
+                << signal;
+        EXPECT_TRUE(r.out.ends_with("}\n")) << signal;
+    }
+    // Interrupted before its count, the job is not done.
+    const Run r = run("--measure --count 1000 --simulate", "INT", 3);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.errors,
+                MatchesRegex("voltrane: interrupted after [0-9]+ of 1000 measurements\n"));
+}
+
+// The log of the trend page without a window: its rows in the file when it ends by its
+// duration or by a signal.
+TEST_F(InstrumentCommandTest, ALogEndsByItsDurationOrBySignal) {
+    const fs::path timed = folder / "timed.csv";
+    const Run r = run("--log " + quoted(timed) + " --duration 3 --simulate");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::optional<LogSeries> series = readLog(contentOf(timed));
+    ASSERT_TRUE(series);
+    EXPECT_GE(series->rows(), 4u);
+    EXPECT_EQ(series->skippedLines, 0u);
+    EXPECT_THAT(series->header,
+                testing::Contains(testing::Pair("Console", testing::StartsWith("Voltrane "))));
+
+    const fs::path stopped = folder / "stopped.csv";
+    const Run s = run("--log " + quoted(stopped) + " --simulate", "TERM", 4);
+    EXPECT_EQ(s.status, 0) << s.errors;
+    const std::optional<LogSeries> rows = readLog(contentOf(stopped));
+    ASSERT_TRUE(rows);
+    EXPECT_GE(rows->rows(), 2u);
+    EXPECT_EQ(rows->skippedLines, 0u) << "complete up to its last row";
+}
+
+// A port that does not exist, one where nothing answers, an instrument at another address,
+// a log that cannot be written: one line each, exit status 1; the settings file untouched.
+TEST_F(InstrumentCommandTest, AFailureIsOneLineAndStatusOne) {
+    std::ofstream(folder / "SysSet.ini") << "[CommPort]\nPort=3\n";
+    const std::string settings = contentOf(folder / "SysSet.ini");
+    int controller = -1;
+    int device = -1;
+    ASSERT_EQ(::openpty(&controller, &device, nullptr, nullptr, nullptr), 0);
+    const std::string silent = ::ttyname(device);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"--measure --port /dev/voltrane-none",
+         "voltrane: the port /dev/voltrane-none cannot be opened: there is no such device\n"},
+        {"--measure --rs485 --port " + silent,
+         "voltrane: no instrument answers on " + silent + " at address 1 within 3 s\n"},
+        {"--measure --simulate --address 9", "at address 9 within 3 s\n"},
+        {"--log /voltrane-no-folder/x.csv --simulate",
+         "voltrane: The log cannot be opened. /voltrane-no-folder/x.csv No such file or "
+         "directory\n"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        const Run r = run(arguments);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_THAT(r.errors, testing::EndsWith(said)) << arguments;
+        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+        EXPECT_EQ(r.out, "") << arguments;
+    }
+    ::close(device);
+    ::close(controller);
+    EXPECT_EQ(contentOf(folder / "SysSet.ini"), settings) << "nothing is written back";
+}
+
+TEST_F(InstrumentCommandTest, AWrongCommandLineGivesTheUsageAndStatusTwo) {
+    for (const char* arguments : {"--measure --count x", "--measure --baud 9600", "--log"}) {
+        const Run r = run(arguments);
+        EXPECT_EQ(r.status, 2) << arguments;
+        EXPECT_THAT(r.errors, testing::StartsWith("voltrane: ")) << arguments;
+        EXPECT_THAT(r.errors, HasSubstr("\nUsage: voltrane ")) << arguments;
+    }
+}
+
+} // namespace
