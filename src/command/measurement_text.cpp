@@ -1,5 +1,6 @@
 #include "command/measurement_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,20 @@ void appendNumber(std::string& out, float value) {
     }
     char text[32];
     out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// Five significant digits in fixed notation, as a person reads a meter; what is less than
+// a ten-thousandth reads 0.
+std::string readableNumber(float value) {
+    if (!std::isfinite(value))
+        return "-";
+    const double magnitude = std::abs(double(value));
+    if (magnitude < 1e-4)
+        return "0";
+    const int decimals = std::clamp(4 - int(std::floor(std::log10(magnitude))), 0, 6);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, double(value));
+    return text;
 }
 
 std::string timeText(const LogRow& row) {
@@ -103,13 +118,7 @@ std::string measurementTextBlock(const LogRow& row, std::uint64_t seq) {
     };
     for (std::size_t k = 0; k < QuantityCount; ++k) {
         const QuantityInfo& quantity = quantities()[k];
-        std::string value;
-        if (std::isfinite(row.values[k])) {
-            char text[32];
-            value.assign(text, std::to_chars(text, text + sizeof text, row.values[k]).ptr);
-        } else {
-            value = "-";
-        }
+        const std::string value = readableNumber(row.values[k]);
         line(quantity.names[std::size_t(2)], value, quantity.unit);
     }
     line("U Range", row.voltageRangeName(), {});

@@ -20,8 +20,8 @@ std::string measurementKey(const QuantityInfo& quantity);
 // 32-bit value, null where there is none. No line end.
 std::string measurementJson(const LogRow& row, std::uint64_t seq);
 
-// "#1  2026-12-13T09:30:00.250+01:00" and a line per quantity, its name, value and unit in
-// columns, then the ranges; each line ending in "\n".
+// "#1  2026-12-13T09:30:00.250+01:00" and a line per quantity, its name, value (five
+// significant digits) and unit in columns, then the ranges; each line ending in "\n".
 std::string measurementTextBlock(const LogRow& row, std::uint64_t seq);
 
 // `text` as a JSON string, quotes included.

@@ -62,9 +62,14 @@ TEST(MeasurementTextBlock, AlignsNamesValuesAndUnits) {
     const std::string block =
         measurementTextBlock(logRowOf(knownMeasurement(), Winter, "600 V", "2.0 A"), 2);
     EXPECT_THAT(block, testing::StartsWith("#2  2026-12-13T08:30:00.250+00:00\n"
-                                           "  U RMS                  229.8764 V\n"
-                                           "  U Peak                    325.5 V\n"));
-    EXPECT_THAT(block, testing::HasSubstr("\n  PF                          0.8\n"));
+                                           "  U RMS                    229.88 V\n"
+                                           "  U Peak                   325.50 V\n"
+                                           "  U DC                    0.25000 V\n"));
+    // Five significant digits whatever the size; less than a ten-thousandth reads 0.
+    EXPECT_THAT(block, testing::HasSubstr("\n  PF                      0.80000\n"));
+    EXPECT_THAT(block, testing::HasSubstr("\n  AH                            0 Ah\n"));
+    EXPECT_THAT(block, testing::HasSubstr("\n  WH                    123456792 Wh\n"));
+    EXPECT_THAT(block, testing::HasSubstr("\n  Reactive Power          -750.25 var\n"));
     EXPECT_THAT(block, testing::EndsWith("\n  U Range                   600 V\n"
                                          "  I Range                   2.0 A\n"));
 }
