@@ -26,6 +26,9 @@
 #include "link/communication.h"
 #include "link/polling_cycle.h"
 #include "log/log_rows.h"
+#include "record/record_csv.h"
+#include "record/record_file.h"
+#include "record/recording.h"
 #include "vcl/dialogs.h"
 
 namespace {
@@ -125,6 +128,9 @@ private:
     bool connect();
     int measure();
     int log();
+    int record();
+    // The recording complete: its file, and its CSV when asked for.
+    void saveRecording();
     void finish(int status, const QString& reason = {});
     void print(const std::string& text);
     QString portName() const;
@@ -370,6 +376,80 @@ int Session::log() {
     return status_;
 }
 
+int Session::record() {
+    const RecordCommand& job = command_.record;
+    const int rateIndex = job.rate == 3200 ? 2 : job.rate == 1600 ? 1 : 0;
+    if (job.rate == 3200 && !console_->link.onUsb()) {
+        finish(1, QStringLiteral("3200 samples per second need the instrument's USB port; %1 "
+                                 "is an RS-485 line")
+                      .arg(portName()));
+        return status_;
+    }
+    if (std::size_t(job.currentRange) >= currentRanges_.size()) {
+        finish(1, QStringLiteral("--i-range %1 is past this instrument's %2 current ranges")
+                      .arg(job.currentRange)
+                      .arg(currentRanges_.size()));
+        return status_;
+    }
+    QObject scope;
+    const bool progress = ::isatty(::fileno(errors_)) != 0;
+    Recording& recording = console_->recording;
+    QObject::connect(console_.get(), &Console::packetStored, &scope,
+                     [&](std::uint32_t first, std::uint32_t samples) {
+                         if (!progress)
+                             return;
+                         const std::uint32_t stored = first + samples;
+                         std::fprintf(errors_, "\rrecording: %3u %% (%u of %u samples)",
+                                      unsigned(std::uint64_t(stored) * 100 /
+                                               std::max<std::uint32_t>(1, recording.Record_Length)),
+                                      stored, recording.Record_Length);
+                         std::fflush(errors_);
+                     });
+    QObject::connect(console_.get(), &Console::recordingEnded, &scope,
+                     [&](RecordingEnd end, const QString& reason) {
+                         if (progress)
+                             std::fputs("\n", errors_);
+                         const std::uint32_t stored = recording.RecordData->Total_Record_quantity;
+                         switch (end) {
+                         case RecordingEnd::Complete:
+                             saveRecording();
+                             break;
+                         case RecordingEnd::Stopped:
+                             finish(1, QStringLiteral("the recording was interrupted: %1 of %2 "
+                                                      "samples, no file written")
+                                           .arg(stored)
+                                           .arg(recording.Record_Length));
+                             break;
+                         case RecordingEnd::Failed:
+                             finish(1, QStringLiteral("the recording failed (%1): no file "
+                                                      "written")
+                                           .arg(reason));
+                             break;
+                         }
+                     });
+    interruption_.onInterrupt = [this] { console_->stopRecording(); };
+    Recording::Choice choice{job.voltageRange, job.currentRange, rateIndex, 0};
+    choice.seconds = job.seconds;
+    console_->startRecording(choice);
+    loop_.exec();
+    interruption_.onInterrupt = nullptr;
+    return status_;
+}
+
+void Session::saveRecording() {
+    const RecordCommand& job = command_.record;
+    try {
+        const auto file = std::make_unique<RecordFileType>();
+        file->RecordData = *console_->recording.RecordData;
+        writeRecordFile(job.path, *file);
+        if (!job.csv.empty())
+            writeRecordCsv(job.csv, file->RecordData);
+        finish(0);
+    } catch (const FileError& error) {
+        finish(1, QString::fromStdString(error.what()));
+    }
+}
+
 int Session::run() {
     if (!folder_.isValid()) {
         finish(
@@ -379,7 +459,9 @@ int Session::run() {
     }
     if (!connect())
         return status_;
-    const int status = command_.kind == InstrumentCommandKind::Measure ? measure() : log();
+    const int status = command_.kind == InstrumentCommandKind::Measure ? measure()
+                       : command_.kind == InstrumentCommandKind::Log   ? log()
+                                                                       : record();
     console_->closeLink();
     return status;
 }

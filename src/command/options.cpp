@@ -10,6 +10,7 @@ constexpr std::string_view Usage[] = {
     "voltrane [--simulate[=OPTIONS]] [--calibrate] [FILE.vtm|FILE.vtr|LOG.csv]",
     "voltrane --measure [--count N] [--interval S] [--format F] [LINK]",
     "voltrane --log FILE.csv [--interval S] [--duration S] [LINK]",
+    "voltrane --record FILE.vtr --seconds S [--rate R] [--csv FILE.csv] [LINK]",
     "voltrane --export-csv INPUT OUTPUT",
     "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]",
 };
@@ -42,6 +43,22 @@ constexpr OptionDoc InstrumentCommands[] = {
      "without a window, until --duration has passed or the command is interrupted; a status "
      "line on standard error every minute (rows written, link losses)."},
     {"--duration", "S", "How long --log runs, in seconds; 0 or none: until interrupted."},
+    {"--record", "FILE.vtr",
+     "Record the voltage and current waveforms for --seconds with the Record page's rules "
+     "(the length rounded up to whole packets of 1024 samples, 480 s at 3200 samples per "
+     "second the longest) and write the record file FILE.vtr when the recording is complete; "
+     "the progress on standard error when it is a terminal. A recording interrupted or cut "
+     "short by a lost packet writes no file and exits with 1."},
+    {"--seconds", "S", "How long --record records."},
+    {"--rate", "800|1600|3200",
+     "Samples per second of --record (default 800); 3200 only on the instrument's USB port."},
+    {"--u-range", "I",
+     "The voltage range of --record by its place in the Record page's list, from 0 (12.5 V) "
+     "to 5 (600 V); default 0."},
+    {"--i-range", "I",
+     "The current range of --record by its place in the Record page's list, from 0 (the "
+     "smallest); default 0."},
+    {"--csv", "FILE.csv", "With --record, also write the recording's CSV export."},
 };
 
 constexpr OptionDoc LinkOptionDocs[] = {
@@ -202,6 +219,46 @@ std::optional<MeasureFormat> formatOf(std::string_view text) {
     return std::nullopt;
 }
 
+bool readRecordOption(Reader& reader, const std::string& argument, RecordCommand& record) {
+    if (argument == "--record") {
+        if (const auto path = reader.valueOf(argument))
+            record.path = *path;
+    } else if (argument == "--seconds") {
+        if (const auto seconds = reader.numberAfter<std::uint32_t>(argument, 1, 1920))
+            record.seconds = *seconds;
+    } else if (argument == "--rate") {
+        if (const auto rate = reader.numberAfter<int>(argument, 800, 3200)) {
+            record.rate = *rate;
+            if (*rate != 800 && *rate != 1600 && *rate != 3200)
+                reader.fail("--rate takes 800, 1600 or 3200 samples per second");
+        }
+    } else if (argument == "--u-range") {
+        if (const auto range = reader.numberAfter<int>(argument, 0, 5))
+            record.voltageRange = *range;
+    } else if (argument == "--i-range") {
+        if (const auto range = reader.numberAfter<int>(argument, 0, 6))
+            record.currentRange = *range;
+    } else if (argument == "--csv") {
+        if (const auto path = reader.valueOf(argument))
+            record.csv = *path;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A recording holds 1,536,000 samples at the most: 480 s at 3200 per second.
+void checkRecordCommand(Reader& reader, const RecordCommand& record) {
+    constexpr std::uint32_t LongestSamples = 1'536'000;
+    if (record.path.empty())
+        reader.fail("--record needs the file to write");
+    else if (record.seconds == 0)
+        reader.fail("--record needs --seconds");
+    else if (std::uint64_t(record.seconds) * std::uint64_t(record.rate) > LongestSamples)
+        reader.fail("--seconds takes at most " + std::to_string(LongestSamples / record.rate) +
+                    " at " + std::to_string(record.rate) + " samples per second");
+}
+
 } // namespace
 
 std::span<const std::string_view> usageLines() {
@@ -239,16 +296,22 @@ std::string consoleHelpText() {
 
 std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string>& arguments,
                                                    CommandLineError& error) {
-    const bool measure =
-        std::find(arguments.begin(), arguments.end(), "--measure") != arguments.end();
-    const bool log = std::find(arguments.begin(), arguments.end(), "--log") != arguments.end();
-    if (!measure && !log)
+    const auto given = [&](std::string_view option) {
+        return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+    };
+    const bool measure = given("--measure");
+    const bool log = given("--log");
+    const bool record = given("--record");
+    if (int(measure) + int(log) + int(record) == 0)
         return std::nullopt;
     InstrumentCommand command;
     Reader reader(arguments, error);
-    if (measure && log)
-        reader.fail("--measure and --log are two commands; give one");
-    command.kind = measure ? InstrumentCommandKind::Measure : InstrumentCommandKind::Log;
+    if (int(measure) + int(log) + int(record) > 1)
+        reader.fail("--measure, --log and --record are three commands; give one");
+    command.kind = measure ? InstrumentCommandKind::Measure
+                   : log   ? InstrumentCommandKind::Log
+                           : InstrumentCommandKind::Record;
+    const std::string_view named = measure ? "--measure" : log ? "--log" : "--record";
     while (!reader.done() && !reader.failed()) {
         const std::string& argument = reader.take();
         if (readLinkOption(reader, argument, command.link))
@@ -261,7 +324,7 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
         } else if (argument == "--count" && measure) {
             if (const auto count = reader.numberAfter<std::uint64_t>(argument, 0, UINT32_MAX))
                 command.measure.count = *count;
-        } else if (argument == "--interval") {
+        } else if (argument == "--interval" && !record) {
             if (measure) {
                 if (const auto seconds = reader.numberAfter<double>(argument, 0, LongestInterval))
                     command.measure.interval = *seconds;
@@ -278,11 +341,14 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
         } else if (argument == "--duration" && log) {
             if (const auto seconds = reader.numberAfter<int>(argument, 0, LongestDuration))
                 command.log.duration = *seconds;
+        } else if (record && readRecordOption(reader, argument, command.record)) {
+            continue;
         } else {
-            reader.fail("\"" + argument + "\" is no option of " +
-                        (measure ? "--measure" : "--log"));
+            reader.fail("\"" + argument + "\" is no option of " + std::string(named));
         }
     }
+    if (record && !reader.failed())
+        checkRecordCommand(reader, command.record);
     if (log && !reader.failed() && command.log.path.empty())
         reader.fail("--log needs the file to write");
     if (reader.failed())

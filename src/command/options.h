@@ -54,13 +54,23 @@ struct LogCommand {
     int duration = 0; // seconds; 0: until interrupted
 };
 
-enum class InstrumentCommandKind { Measure, Log };
+struct RecordCommand {
+    std::string path;
+    std::uint32_t seconds = 0;
+    int rate = 800;       // samples per second: 800, 1600 or 3200
+    int voltageRange = 0; // index in the Record page's voltage list
+    int currentRange = 0; // index in its current list
+    std::string csv;      // also the CSV export, when given
+};
+
+enum class InstrumentCommandKind { Measure, Log, Record };
 
 struct InstrumentCommand {
     InstrumentCommandKind kind = InstrumentCommandKind::Measure;
     LinkOptions link;
     MeasureCommand measure;
     LogCommand log;
+    RecordCommand record;
 };
 
 // The command line after the program's name, when it asks for a command that talks to the

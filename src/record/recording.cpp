@@ -35,12 +35,17 @@ private:
     ConsoleWindow& window_;
 };
 
+// Samples across the record view at first.
+constexpr std::uint32_t StartDisplayNumber = 256;
+
 } // namespace
 
 Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision)
     : RecordData(std::make_unique<RecordDataType>()),
       RecordDataTemp(std::make_unique<RecordFileType>()), link_(link), window_(window),
       supervision_(supervision) {
+    // The record view's first zoom, which a record file must hold, with a window or without.
+    RecordData->Display_Number = StartDisplayNumber;
     PacketWatchdog.SetEnabled(false);
     PacketWatchdog.SetOnTimer([this] {
         if (recording())
@@ -52,7 +57,9 @@ void Recording::start(const Choice& choice) {
     window_.showStatus(StatusScope::RecordPage, 3,
                        StatusText::message(MessageEntry::AcquiringData));
     window_.setButtonEnabled(ConsoleButton::StartRecording, false);
-    const RecordingPlan plan = planRecording(choice.rate, choice.length);
+    const RecordingPlan plan = choice.seconds > 0
+                                   ? planRecordingSeconds(choice.rate, choice.seconds)
+                                   : planRecording(choice.rate, choice.length);
     Record_Length = plan.samples;
     Record_RUN = 1;
     headerTaken_ = false;

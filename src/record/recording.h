@@ -34,6 +34,8 @@ public:
         int currentRange;
         int rate;
         int length;
+        // A length of its own in seconds, instead of the list's; 0: the list's.
+        std::uint32_t seconds = 0;
     };
     // The request sent and the record prepared for the packets; the measurement is stopped
     // and the input so far settled before (see Console::startRecording).

@@ -19,10 +19,16 @@ auto pick(const List& list, int index) {
 } // namespace
 
 RecordingPlan planRecording(int rate, int length) {
+    return planRecordingSeconds(rate, pick(LengthSeconds, length));
+}
+
+RecordingPlan planRecordingSeconds(int rate, std::uint32_t seconds) {
     const std::uint16_t pointsPerCycle = pick(RecordingPointsPerCycle, rate);
-    const std::uint32_t wanted = pointsPerCycle * CyclesPerSecond * pick(LengthSeconds, length);
-    const std::uint32_t samples = (wanted + PacketSamples - 1) / PacketSamples * PacketSamples;
-    return {pointsPerCycle, samples, float(1.0 / pointsPerCycle / CyclesPerSecond)};
+    const std::uint64_t wanted =
+        std::uint64_t(pointsPerCycle) * CyclesPerSecond * std::max<std::uint32_t>(seconds, 1);
+    const std::uint64_t samples = (wanted + PacketSamples - 1) / PacketSamples * PacketSamples;
+    return {pointsPerCycle, std::uint32_t(std::min<std::uint64_t>(samples, LongestRecording)),
+            float(1.0 / pointsPerCycle / CyclesPerSecond)};
 }
 
 int packetWaitMs(float secondsPerSample, std::uint32_t baudRate) {

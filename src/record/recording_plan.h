@@ -14,6 +14,13 @@ struct RecordingPlan {
 // 800 samples per second or 5 s. The samples are rounded up to a multiple of 1024.
 RecordingPlan planRecording(int rate, int length);
 
+// The most samples per channel a recording holds: 480 s at 3200 samples per second.
+inline constexpr std::uint32_t LongestRecording = 1'536'000;
+
+// The plan for rate list index `rate` and a length of `seconds` (1 at the least), the samples
+// rounded up to a multiple of 1024 and never more than LongestRecording.
+RecordingPlan planRecordingSeconds(int rate, std::uint32_t seconds);
+
 // How long a running recording may go without its next packet before the link counts as
 // failed: three packets' time, each the time of its samples and of its bytes on a line at
 // `baudRate` (ten bits a byte), and never less than 5 s.

@@ -292,7 +292,6 @@ void TForm1::Initialize_Variable() {
     ui.sPageControl2->setCurrentIndex(MeasurePage);
     Feed(DisplayControl);
     DisplayMode = 0;
-    recording.RecordData->Display_Number = 256;
     Frame_Record1->Traces.Record_WAVE_I1_Index = 1;
     Frame_Record1->Traces.Record_WAVE_U1_Index = 1;
 }

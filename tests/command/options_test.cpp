@@ -63,6 +63,20 @@ TEST(InstrumentCommandLine, ReadsTheLogCommand) {
     EXPECT_TRUE(log.link.simulate);
 }
 
+TEST(InstrumentCommandLine, ReadsTheRecordCommand) {
+    const InstrumentCommand record =
+        read("--record take.vtr --seconds 30 --rate 3200 --u-range 4 --i-range 2 --csv take.csv "
+             "--usb");
+    EXPECT_EQ(record.kind, InstrumentCommandKind::Record);
+    EXPECT_EQ(record.record.path, "take.vtr");
+    EXPECT_EQ(record.record.seconds, 30u);
+    EXPECT_EQ(record.record.rate, 3200);
+    EXPECT_EQ(record.record.voltageRange, 4);
+    EXPECT_EQ(record.record.currentRange, 2);
+    EXPECT_EQ(record.record.csv, "take.csv");
+    EXPECT_EQ(read("--record r.vtr --seconds 1920").record.rate, 800);
+}
+
 TEST(InstrumentCommandLine, SaysWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"--measure --count", "--count needs a value"},
@@ -75,11 +89,18 @@ TEST(InstrumentCommandLine, SaysWhatIsWrong) {
         {"--measure --format xml", "--format takes json, csv or text, not \"xml\""},
         {"--measure --interval -2", "--interval takes a number from 0"},
         {"--measure --duration 5", "\"--duration\" is no option of --measure"},
-        {"--measure --log x.csv", "--measure and --log are two commands"},
+        {"--measure --log x.csv", "--measure, --log and --record are three commands"},
         {"--log", "--log needs a value"},
         {"--log x.csv --count 3", "\"--count\" is no option of --log"},
         {"--log x.csv --interval 1.5", "--interval takes a number from 0 to 3600"},
         {"--measure file.vtm", "\"file.vtm\" is no option of --measure"},
+        {"--record r.vtr", "--record needs --seconds"},
+        {"--record r.vtr --seconds 481 --rate 3200", "--seconds takes at most 480 at 3200"},
+        {"--record r.vtr --seconds 1921", "--seconds takes a number from 1 to 1920"},
+        {"--record r.vtr --seconds 5 --rate 1000", "--rate takes 800, 1600 or 3200"},
+        {"--record r.vtr --seconds 5 --u-range 6", "--u-range takes a number from 0 to 5"},
+        {"--record r.vtr --seconds 5 --interval 1", "\"--interval\" is no option of --record"},
+        {"--record r.vtr --log l.csv", "--measure, --log and --record are three commands"},
     };
     for (const auto& [line, reason] : cases) {
         CommandLineError error;

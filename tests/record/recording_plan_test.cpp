@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -34,6 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
                     PlanCase{"NothingSelectedIs800And5Seconds", -1, -1, 16, 4096},
                     PlanCase{"PastTheListsIs800And5Seconds", 3, 7, 16, 4096}),
     [](const testing::TestParamInfo<PlanCase>& test) { return std::string(test.param.name); });
+
+// A length of its own: whole packets, at least one second, never past the longest recording.
+TEST(RecordingPlanSeconds, RoundsToWholePacketsWithinTheLongest) {
+    const std::tuple<int, std::uint32_t, std::uint32_t> cases[] = {
+        {0, 1, 1024},      {0, 2, 2048},      {2, 7, 22528},      {1, 0, 2048},
+        {2, 480, 1536000}, {2, 481, 1536000}, {0, 1920, 1536000}, {0, 4000000, 1536000},
+    };
+    for (const auto& [rate, seconds, samples] : cases)
+        EXPECT_EQ(planRecordingSeconds(rate, seconds).samples, samples) << rate << " " << seconds;
+}
 
 // 800 samples per second is 1,280 ms a packet; its 4,109 bytes take 357 ms at 115200 baud
 // and 4,280 ms at 9600.

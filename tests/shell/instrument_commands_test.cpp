@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "base/temporary_folder.h"
 #include "log/log_reader.h"
+#include "record/record_csv.h"
+#include "record/record_file.h"
 
 namespace {
 
@@ -130,6 +133,39 @@ TEST_F(InstrumentCommandTest, ALogEndsByItsDurationOrBySignal) {
     ASSERT_TRUE(rows);
     EXPECT_GE(rows->rows(), 2u);
     EXPECT_EQ(rows->skippedLines, 0u) << "complete up to its last row";
+}
+
+// One recording with the Record page's rules: 2 s at 800 samples per second is two packets,
+// in a record file the console opens, and its CSV.
+TEST_F(InstrumentCommandTest, ARecordingIsWrittenWhenComplete) {
+    const Run r = run("--record " + quoted(folder / "take.vtr") + " --seconds 2 --csv " +
+                      quoted(folder / "take.csv") + " --simulate");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, "") << "no progress line where standard error is no terminal";
+    auto image = std::make_unique<RecordFileType>();
+    readRecordFile((folder / "take.vtr").string(), *image);
+    EXPECT_EQ(image->RecordData.Total_Record_quantity, 2048u);
+    EXPECT_EQ(samplesPerSecond(image->RecordData.Sampling_Rate), 800);
+    const std::vector<std::string> csv = linesOf(contentOf(folder / "take.csv"));
+    EXPECT_EQ(csv.size(), 2049u) << "the header and a line per sample";
+
+    // 3200 samples per second need the instrument's USB port.
+    const Run rs485 = run("--record " + quoted(folder / "fast.vtr") +
+                          " --seconds 1 --rate 3200 --rs485 --simulate");
+    EXPECT_EQ(rs485.status, 1);
+    EXPECT_THAT(rs485.errors, HasSubstr("3200 samples per second need the instrument's USB port"));
+    EXPECT_FALSE(fs::exists(folder / "fast.vtr"));
+}
+
+// Interrupted, a recording is stopped on the instrument, said to be incomplete, and leaves
+// no file.
+TEST_F(InstrumentCommandTest, AnInterruptedRecordingWritesNoFile) {
+    const Run r =
+        run("--record " + quoted(folder / "long.vtr") + " --seconds 60 --simulate", "INT", 4);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.errors, MatchesRegex("voltrane: the recording was interrupted: [0-9]+ of 48128 "
+                                       "samples, no file written\n"));
+    EXPECT_FALSE(fs::exists(folder / "long.vtr"));
 }
 
 // A port that does not exist, one where nothing answers, an instrument at another address,
