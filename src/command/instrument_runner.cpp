@@ -296,16 +296,20 @@ int Session::measure() {
                 taken, LogClock::time_point{std::chrono::milliseconds{arrived.toMSecsSinceEpoch()}},
                 name(voltageRanges, taken.U_Range), name(currentRanges_, taken.I_Range));
             ++seq;
+            std::optional<HarmonicSpectra> harmonics;
+            if (job.harmonics)
+                harmonics = ComputeHarmonics(taken);
+            const HarmonicSpectra* orders = harmonics ? &*harmonics : nullptr;
             std::string text;
             switch (job.format) {
             case MeasureFormat::Json:
-                text = measurementJson(row, seq) + "\n";
+                text = measurementJson(row, seq, orders) + "\n";
                 break;
             case MeasureFormat::Csv:
                 appendLogRow(text, row);
                 break;
             case MeasureFormat::Text:
-                text = measurementTextBlock(row, seq) + "\n";
+                text = measurementTextBlock(row, seq, orders) + "\n";
                 break;
             }
             print(text);

@@ -94,7 +94,8 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string measurementJson(const LogRow& row, std::uint64_t seq) {
+std::string measurementJson(const LogRow& row, std::uint64_t seq,
+                            const HarmonicSpectra* harmonics) {
     std::string out = "{\"time\":" + jsonString(timeText(row)) + ",\"seq\":" + std::to_string(seq);
     for (std::size_t k = 0; k < QuantityCount; ++k) {
         out += ",\"" + measurementKey(quantities()[k]) + "\":";
@@ -102,10 +103,24 @@ std::string measurementJson(const LogRow& row, std::uint64_t seq) {
     }
     out += ",\"voltage_range\":" + jsonString(row.voltageRangeName());
     out += ",\"current_range\":" + jsonString(row.currentRangeName());
+    if (harmonics) {
+        const auto list = [&out](std::string_view key, const HarmonicMagnitudes& magnitudes) {
+            out += ",\"" + std::string(key) + "\":[";
+            for (int order = 0; order < PrintedHarmonicOrders; ++order) {
+                if (order > 0)
+                    out += ',';
+                appendNumber(out, magnitudes[std::size_t(order)]);
+            }
+            out += ']';
+        };
+        list("voltage_harmonics_v", harmonics->U_Z_Data);
+        list("current_harmonics_a", harmonics->I_Z_Data);
+    }
     return out + "}";
 }
 
-std::string measurementTextBlock(const LogRow& row, std::uint64_t seq) {
+std::string measurementTextBlock(const LogRow& row, std::uint64_t seq,
+                                 const HarmonicSpectra* harmonics) {
     std::string out = "#" + std::to_string(seq) + "  " + timeText(row) + "\n";
     const auto line = [&out](std::string_view name, std::string_view value, std::string_view unit) {
         char text[128];
@@ -123,5 +138,19 @@ std::string measurementTextBlock(const LogRow& row, std::uint64_t seq) {
     }
     line("U Range", row.voltageRangeName(), {});
     line("I Range", row.currentRangeName(), {});
+    if (harmonics) {
+        const auto orderLine = [&out](const std::string& order, const std::string& voltage,
+                                      const std::string& current) {
+            char text[96];
+            std::snprintf(text, sizeof text, "  %5s %15s %14s\n", order.c_str(), voltage.c_str(),
+                          current.c_str());
+            out += text;
+        };
+        orderLine("Order", "U (V)", "I (A)");
+        for (int order = 0; order < PrintedHarmonicOrders; ++order)
+            orderLine(std::to_string(order),
+                      readableNumber(harmonics->U_Z_Data[std::size_t(order)]),
+                      readableNumber(harmonics->I_Z_Data[std::size_t(order)]));
+    }
     return out;
 }

@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::string_view Usage[] = {
     "voltrane [--simulate[=OPTIONS]] [--calibrate] [FILE.vtm|FILE.vtr|LOG.csv]",
-    "voltrane --measure [--count N] [--interval S] [--format F] [LINK]",
-    "voltrane --log FILE.csv [--interval S] [--duration S] [LINK]",
-    "voltrane --record FILE.vtr --seconds S [--rate R] [--csv FILE.csv] [LINK]",
+    "voltrane --measure [--count N] [--interval S] [--format F] [--harmonics]",
+    "voltrane --log FILE.csv [--interval S] [--duration S]",
+    "voltrane --record FILE.vtr --seconds S [--rate R] [--csv FILE.csv]",
     "voltrane --export-csv INPUT OUTPUT",
     "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]",
 };
@@ -38,6 +38,10 @@ constexpr OptionDoc InstrumentCommands[] = {
     {"--format", "json|csv|text",
      "How --measure prints: JSON Lines (default), CSV with the columns of the measurement "
      "log, or an aligned table for a person."},
+    {"--harmonics", "",
+     "With --measure, also the RMS of the harmonic orders 0 to 50 of voltage and current as "
+     "the harmonic view computes them: lists voltage_harmonics_v and current_harmonics_a in "
+     "JSON, a table in text; not with CSV."},
     {"--log", "FILE.csv",
      "Measure continuously and write the measurement log FILE.csv, as the Trend page does, "
      "without a window, until --duration has passed or the command is interrupted; a status "
@@ -89,7 +93,7 @@ constexpr OptionDoc FileCommands[] = {
 constexpr OptionGroup Groups[] = {
     {"Window", WindowOptions},
     {"Commands with the instrument (no window, no display needed)", InstrumentCommands},
-    {"Link options (LINK) of those commands; nothing is written to the settings", LinkOptionDocs},
+    {"Link options of those commands; nothing is written to the settings", LinkOptionDocs},
     {"Commands with files (no window, no display needed)", FileCommands},
 };
 
@@ -338,6 +342,8 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
                 else
                     reader.fail("--format takes json, csv or text, not \"" + *text + "\"");
             }
+        } else if (argument == "--harmonics" && measure) {
+            command.measure.harmonics = true;
         } else if (argument == "--duration" && log) {
             if (const auto seconds = reader.numberAfter<int>(argument, 0, LongestDuration))
                 command.log.duration = *seconds;
@@ -349,6 +355,8 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
     }
     if (record && !reader.failed())
         checkRecordCommand(reader, command.record);
+    if (measure && command.measure.harmonics && command.measure.format == MeasureFormat::Csv)
+        reader.fail("--harmonics goes with --format json or text; the CSV has the log's columns");
     if (log && !reader.failed() && command.log.path.empty())
         reader.fail("--log needs the file to write");
     if (reader.failed())

@@ -46,6 +46,7 @@ struct MeasureCommand {
     std::uint64_t count = 1; // 0: until interrupted
     double interval = 0;     // seconds between measurements; 0: as fast as the link goes
     MeasureFormat format = MeasureFormat::Json;
+    bool harmonics = false; // orders 0-50 of voltage and current too (JSON and text)
 };
 
 struct LogCommand {

@@ -46,6 +46,28 @@ TEST(MeasurementJson, WritesNullForNoNumberAndEscapesTexts) {
     EXPECT_EQ(jsonString(std::string_view("\x01", 1)), "\"\\u0001\"");
 }
 
+// The harmonic orders 0 to 50 as lists, after the ranges; the DC order first.
+TEST(MeasurementJson, CarriesTheHarmonicOrdersWhenAsked) {
+    const TimeZone zone("UTC0");
+    HarmonicSpectra spectra;
+    for (int order = 0; order < HarmonicOrdersComputed; ++order) {
+        spectra.U_Z_Data[std::size_t(order)] = float(order);
+        spectra.I_Z_Data[std::size_t(order)] = float(order) / 4;
+    }
+    const std::string json =
+        measurementJson(logRowOf(knownMeasurement(), Winter, "600 V", "2.0 A"), 1, &spectra);
+    EXPECT_THAT(json, testing::HasSubstr("\"current_range\":\"2.0 A\",\"voltage_harmonics_v\":"
+                                         "[0,1,2,3,"));
+    EXPECT_THAT(json, testing::HasSubstr(",49,50],\"current_harmonics_a\":[0,0.25,0.5,"));
+    EXPECT_THAT(json, testing::EndsWith(",12.25,12.5]}"));
+    const std::string text =
+        measurementTextBlock(logRowOf(knownMeasurement(), Winter, "600 V", "2.0 A"), 1, &spectra);
+    EXPECT_THAT(text, testing::HasSubstr("\n  Order           U (V)          I (A)\n"
+                                         "      0               0              0\n"
+                                         "      1          1.0000        0.25000\n"));
+    EXPECT_THAT(text, testing::EndsWith("     50          50.000         12.500\n"));
+}
+
 // Keys are what scripts are written against: distinct, snake_case, stable.
 TEST(MeasurementKey, IsDistinctSnakeCaseForEveryQuantity) {
     std::set<std::string> keys;

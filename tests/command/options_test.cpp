@@ -31,6 +31,8 @@ TEST(InstrumentCommandLine, ReadsTheMeasureCommandAndItsLinkOptions) {
     EXPECT_EQ(plain.measure.count, 1u);
     EXPECT_EQ(plain.measure.interval, 0);
     EXPECT_EQ(plain.measure.format, MeasureFormat::Json);
+    EXPECT_FALSE(plain.measure.harmonics);
+    EXPECT_TRUE(read("--measure --harmonics --format text").measure.harmonics);
     EXPECT_FALSE(plain.link.port || plain.link.address || plain.link.baud || plain.link.usb);
 
     const InstrumentCommand full =
@@ -90,6 +92,8 @@ TEST(InstrumentCommandLine, SaysWhatIsWrong) {
         {"--measure --interval -2", "--interval takes a number from 0"},
         {"--measure --duration 5", "\"--duration\" is no option of --measure"},
         {"--measure --log x.csv", "--measure, --log and --record are three commands"},
+        {"--measure --harmonics --format csv", "--harmonics goes with --format json or text"},
+        {"--log x.csv --harmonics", "\"--harmonics\" is no option of --log"},
         {"--log", "--log needs a value"},
         {"--log x.csv --count 3", "\"--count\" is no option of --log"},
         {"--log x.csv --interval 1.5", "--interval takes a number from 0 to 3600"},

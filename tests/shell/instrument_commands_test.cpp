@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -73,6 +74,27 @@ TEST_F(InstrumentCommandTest, OneMeasurementIsOneJsonLine) {
                                        "\"voltage_rms_v\":2(19\\.9|20)[0-9.]*,.*\\}"));
     EXPECT_THAT(lines[0], HasSubstr("\"current_rms_a\":1"));
     EXPECT_THAT(lines[0], HasSubstr(",\"voltage_range\":\""));
+}
+
+// The harmonic orders as the harmonic view computes them: the simulator's clean 50 Hz wave
+// has its fundamental and next to nothing else.
+TEST_F(InstrumentCommandTest, TheHarmonicsComeAsListsOfOrders) {
+    const Run r = run("--measure --harmonics --simulate=--uharmonic\\ 3:10");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::smatch found = [&] {
+        std::smatch match;
+        std::regex_search(r.out, match, std::regex("\"voltage_harmonics_v\":\\[([^\\]]*)\\]"));
+        return match;
+    }();
+    ASSERT_EQ(found.size(), 2u) << r.out;
+    std::vector<double> orders;
+    std::istringstream list(found[1].str());
+    for (std::string value; std::getline(list, value, ',');)
+        orders.push_back(std::stod(value));
+    ASSERT_EQ(orders.size(), 51u);
+    EXPECT_NEAR(orders[1], 220, 1) << "the fundamental";
+    EXPECT_NEAR(orders[3], 22, 1) << "the third at 10 %";
+    EXPECT_LT(orders[5], 0.5);
 }
 
 // CSV with the log's columns: a log reader reads it as it stands.
