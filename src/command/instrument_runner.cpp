@@ -19,6 +19,7 @@
 #include "base/ini_store.h"
 #include "base/settings.h"
 #include "command/measurement_text.h"
+#include "command/settings_text.h"
 #include "command/simulated_instrument.h"
 #include "console/console.h"
 #include "console/measurement_logger.h"
@@ -129,6 +130,7 @@ private:
     int measure();
     int log();
     int record();
+    int runJob();
     // The recording complete: its file, and its CSV when asked for.
     void saveRecording();
     void finish(int status, const QString& reason = {});
@@ -150,6 +152,7 @@ private:
     QEventLoop loop_;
     int status_ = 0;
     bool answered_ = false;
+    Instrument_SetDataType settings_{};
     std::vector<std::string> currentRanges_ = designCurrentRangeLabels();
 };
 
@@ -221,6 +224,7 @@ bool Session::connect() {
     QObject::connect(console_.get(), &Console::settingsRead,
                      [this](const Instrument_SetDataType& settings) {
                          answered_ = true;
+                         settings_ = settings;
                          currentRanges_ = currentRangeLabels(settings.MODEL);
                      });
     console_->openLink();
@@ -454,6 +458,26 @@ void Session::saveRecording() {
     }
 }
 
+int Session::runJob() {
+    switch (command_.kind) {
+    case InstrumentCommandKind::Measure:
+        return measure();
+    case InstrumentCommandKind::Log:
+        return log();
+    case InstrumentCommandKind::Record:
+        return record();
+    case InstrumentCommandKind::Settings:
+        break;
+    }
+    // The settings were read when the link was made; the instrument's bus address and rate
+    // are not among the registers read, so they are the ones its link uses.
+    settings_.Rs485Address = console_->link.instrumentAddress();
+    settings_.Rs485Baudrate = console_->port.BaudRate() == TBaudRate::br19200 ? 0 : 1;
+    print(command_.settingsFormat == MeasureFormat::Json ? settingsJson(settings_) + "\n"
+                                                         : settingsText(settings_));
+    return status_;
+}
+
 int Session::run() {
     if (!folder_.isValid()) {
         finish(
@@ -463,9 +487,7 @@ int Session::run() {
     }
     if (!connect())
         return status_;
-    const int status = command_.kind == InstrumentCommandKind::Measure ? measure()
-                       : command_.kind == InstrumentCommandKind::Log   ? log()
-                                                                       : record();
+    const int status = runJob();
     console_->closeLink();
     return status;
 }

@@ -11,6 +11,7 @@ constexpr std::string_view Usage[] = {
     "voltrane --measure [--count N] [--interval S] [--format F] [--harmonics]",
     "voltrane --log FILE.csv [--interval S] [--duration S]",
     "voltrane --record FILE.vtr --seconds S [--rate R] [--csv FILE.csv]",
+    "voltrane --settings [--format json|text]",
     "voltrane --export-csv INPUT OUTPUT",
     "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]",
 };
@@ -63,6 +64,12 @@ constexpr OptionDoc InstrumentCommands[] = {
      "The current range of --record by its place in the Record page's list, from 0 (the "
      "smallest); default 0."},
     {"--csv", "FILE.csv", "With --record, also write the recording's CSV export."},
+    {"--settings", "",
+     "Print the instrument's settings as the instrument settings page reads them: CT and PT "
+     "ratios, CT phase shift, trigger, crossover filter, range mode and ranges by name, THD "
+     "method, smoothing filter, slope switch, integration stop time, and the address and baud "
+     "rate the link uses; "
+     "as one JSON object (default) or, with --format text, a line each."},
 };
 
 constexpr OptionDoc LinkOptionDocs[] = {
@@ -306,21 +313,28 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
     const bool measure = given("--measure");
     const bool log = given("--log");
     const bool record = given("--record");
-    if (int(measure) + int(log) + int(record) == 0)
+    const bool settings = given("--settings");
+    const int commands = int(measure) + int(log) + int(record) + int(settings);
+    if (commands == 0)
         return std::nullopt;
     InstrumentCommand command;
     Reader reader(arguments, error);
-    if (int(measure) + int(log) + int(record) > 1)
-        reader.fail("--measure, --log and --record are three commands; give one");
-    command.kind = measure ? InstrumentCommandKind::Measure
-                   : log   ? InstrumentCommandKind::Log
-                           : InstrumentCommandKind::Record;
-    const std::string_view named = measure ? "--measure" : log ? "--log" : "--record";
+    if (commands > 1)
+        reader.fail("--measure, --log, --record and --settings are commands of their own; give "
+                    "one");
+    command.kind = measure  ? InstrumentCommandKind::Measure
+                   : log    ? InstrumentCommandKind::Log
+                   : record ? InstrumentCommandKind::Record
+                            : InstrumentCommandKind::Settings;
+    const std::string_view named = measure  ? "--measure"
+                                   : log    ? "--log"
+                                   : record ? "--record"
+                                            : "--settings";
     while (!reader.done() && !reader.failed()) {
         const std::string& argument = reader.take();
         if (readLinkOption(reader, argument, command.link))
             continue;
-        if (argument == "--measure") {
+        if (argument == "--measure" || argument == "--settings") {
             continue;
         } else if (argument == "--log") {
             if (const auto path = reader.valueOf(argument))
@@ -341,6 +355,15 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
                     command.measure.format = *format;
                 else
                     reader.fail("--format takes json, csv or text, not \"" + *text + "\"");
+            }
+        } else if (argument == "--format" && settings) {
+            if (const auto text = reader.valueOf(argument)) {
+                const auto format = formatOf(*text);
+                if (format && format != MeasureFormat::Csv)
+                    command.settingsFormat = *format;
+                else
+                    reader.fail("--format takes json or text with --settings, not \"" + *text +
+                                "\"");
             }
         } else if (argument == "--harmonics" && measure) {
             command.measure.harmonics = true;

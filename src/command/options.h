@@ -64,7 +64,7 @@ struct RecordCommand {
     std::string csv;      // also the CSV export, when given
 };
 
-enum class InstrumentCommandKind { Measure, Log, Record };
+enum class InstrumentCommandKind { Measure, Log, Record, Settings };
 
 struct InstrumentCommand {
     InstrumentCommandKind kind = InstrumentCommandKind::Measure;
@@ -72,6 +72,7 @@ struct InstrumentCommand {
     MeasureCommand measure;
     LogCommand log;
     RecordCommand record;
+    MeasureFormat settingsFormat = MeasureFormat::Json; // json or text
 };
 
 // The command line after the program's name, when it asks for a command that talks to the

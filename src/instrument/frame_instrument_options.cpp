@@ -7,6 +7,7 @@
 #include "instrument/instrument_page_host.h"
 #include "instrument/range_labels.h"
 #include "instrument/settings_form.h"
+#include "instrument/settings_names.h"
 #include "link/communication.h"
 #include "serial/comm.h"
 #include "vcl/console_window.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int ScanInterval = 250;
 constexpr int ChangeInterval = 200;
+// The smoothing filter list starts on 10.
+constexpr int DefaultSmoothingIndex = 9;
 constexpr unsigned long ChangeWaitMs = 8;
 // The recording page's current-range list shows this entry after every read-back.
 constexpr int RecordingCurrentRange = 4;
@@ -51,12 +54,28 @@ TFrame_Instrument_Options::TFrame_Instrument_Options(Communication& link, Consol
                                                      QWidget* parent)
     : QWidget(parent), link_(link), window_(window), host_(host), settings_(settings) {
     ui.setupUi(this);
+    fillLists();
     for (auto [timer, interval] : {std::pair{&Timer1, ScanInterval}, {&Timer2, ChangeInterval}}) {
         timer->SetEnabled(false);
         timer->SetInterval(interval);
     }
     connectHandlers();
     guardEdits();
+}
+
+// The lists' names are the console's own, shared with the commands without a window; each
+// list starts on its first entry, the smoothing filter on 10.
+void TFrame_Instrument_Options::fillLists() {
+    const std::pair<QComboBox*, std::vector<std::string>> lists[] = {
+        {ui.sComboBox11, triggerNames()},
+        {ui.sComboBox1, thdMethodNames()},
+        {ui.sComboBox7, switchNames()},
+        {ui.sComboBox10, rangeModeNames()}};
+    for (const auto& [list, names] : lists)
+        list->addItems(texts(names));
+    for (int step = 1; step <= SmoothingSteps; ++step)
+        ui.sComboBox2->addItem(QString::number(step));
+    ui.sComboBox2->setCurrentIndex(DefaultSmoothingIndex);
 }
 
 void TFrame_Instrument_Options::connectHandlers() {

@@ -57,6 +57,7 @@ public:
     void showLanguage();
 
 private:
+    void fillLists();
     void connectHandlers();
     // Each edit holds what is typed into it, in red while that is no number it takes.
     void guardEdits();

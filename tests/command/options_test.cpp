@@ -79,6 +79,14 @@ TEST(InstrumentCommandLine, ReadsTheRecordCommand) {
     EXPECT_EQ(read("--record r.vtr --seconds 1920").record.rate, 800);
 }
 
+TEST(InstrumentCommandLine, ReadsTheSettingsCommand) {
+    const InstrumentCommand json = read("--settings --port COM7");
+    EXPECT_EQ(json.kind, InstrumentCommandKind::Settings);
+    EXPECT_EQ(json.settingsFormat, MeasureFormat::Json);
+    EXPECT_EQ(json.link.port, "COM7");
+    EXPECT_EQ(read("--settings --format text").settingsFormat, MeasureFormat::Text);
+}
+
 TEST(InstrumentCommandLine, SaysWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"--measure --count", "--count needs a value"},
@@ -91,7 +99,9 @@ TEST(InstrumentCommandLine, SaysWhatIsWrong) {
         {"--measure --format xml", "--format takes json, csv or text, not \"xml\""},
         {"--measure --interval -2", "--interval takes a number from 0"},
         {"--measure --duration 5", "\"--duration\" is no option of --measure"},
-        {"--measure --log x.csv", "--measure, --log and --record are three commands"},
+        {"--measure --log x.csv", "--measure, --log, --record and --settings are commands"},
+        {"--settings --format csv", "--format takes json or text with --settings"},
+        {"--settings --count 2", "\"--count\" is no option of --settings"},
         {"--measure --harmonics --format csv", "--harmonics goes with --format json or text"},
         {"--log x.csv --harmonics", "\"--harmonics\" is no option of --log"},
         {"--log", "--log needs a value"},
@@ -104,7 +114,7 @@ TEST(InstrumentCommandLine, SaysWhatIsWrong) {
         {"--record r.vtr --seconds 5 --rate 1000", "--rate takes 800, 1600 or 3200"},
         {"--record r.vtr --seconds 5 --u-range 6", "--u-range takes a number from 0 to 5"},
         {"--record r.vtr --seconds 5 --interval 1", "\"--interval\" is no option of --record"},
-        {"--record r.vtr --log l.csv", "--measure, --log and --record are three commands"},
+        {"--record r.vtr --log l.csv", "--measure, --log, --record and --settings are commands"},
     };
     for (const auto& [line, reason] : cases) {
         CommandLineError error;

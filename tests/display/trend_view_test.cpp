@@ -160,7 +160,7 @@ TEST_F(InUtc, ADenseTraceIsABandBrokenAtALinkLoss) {
     // A current that stays at 1 A is a band as thick as the pen on its row, however many
     // rows a column holds.
     for (const RecordingCanvas::Drawn& band : bands)
-        EXPECT_EQ(band.y2 - band.y1, ViewSettings().PenWidth);
+        EXPECT_EQ(band.y2 - band.y1, int(ViewSettings().PenWidth));
 }
 
 TEST_F(InUtc, TheCursorReadsEveryTraceAtItsTime) {

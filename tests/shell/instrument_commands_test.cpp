@@ -97,6 +97,17 @@ TEST_F(InstrumentCommandTest, TheHarmonicsComeAsListsOfOrders) {
     EXPECT_LT(orders[5], 0.5);
 }
 
+// The settings as the simulated instrument holds them, read over the link.
+TEST_F(InstrumentCommandTest, TheSettingsAreReadAsThePageReadsThem) {
+    const Run r = run("--settings --simulate=--model\\ 10");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_THAT(r.out, MatchesRegex("\\{\"ct_phase_shift_deg\":.*,\"model\":10\\}\n"));
+    EXPECT_THAT(r.out, HasSubstr("\"address\":1,\"baud_rate\":115200,"));
+    const Run text = run("--settings --format text --simulate");
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_THAT(text.out, HasSubstr("\n  Model                      20\n"));
+}
+
 // CSV with the log's columns: a log reader reads it as it stands.
 TEST_F(InstrumentCommandTest, MeasurementsAsCsvReadAsALog) {
     const Run r = run("--measure --count 3 --format csv --simulate");
