@@ -131,6 +131,8 @@ private:
     int log();
     int record();
     int runJob();
+    int set();
+    void printSettings();
     // The recording complete: its file, and its CSV when asked for.
     void saveRecording();
     void finish(int status, const QString& reason = {});
@@ -466,15 +468,65 @@ int Session::runJob() {
         return log();
     case InstrumentCommandKind::Record:
         return record();
+    case InstrumentCommandKind::Set:
+        return set();
     case InstrumentCommandKind::Settings:
         break;
     }
-    // The settings were read when the link was made; the instrument's bus address and rate
-    // are not among the registers read, so they are the ones its link uses.
-    settings_.Rs485Address = console_->link.instrumentAddress();
-    settings_.Rs485Baudrate = console_->port.BaudRate() == TBaudRate::br19200 ? 0 : 1;
-    print(command_.settingsFormat == MeasureFormat::Json ? settingsJson(settings_) + "\n"
-                                                         : settingsText(settings_));
+    // The settings were read when the link was made.
+    printSettings();
+    return status_;
+}
+
+// The instrument's bus address and rate are not among the registers read: they are the ones
+// its link uses.
+void Session::printSettings() {
+    Instrument_SetDataType shown = settings_;
+    shown.Rs485Address = console_->link.instrumentAddress();
+    shown.Rs485Baudrate = console_->port.BaudRate() == TBaudRate::br19200 ? 0 : 1;
+    print(command_.settingsFormat == MeasureFormat::Json ? settingsJson(shown) + "\n"
+                                                         : settingsText(shown));
+}
+
+// Written, acknowledged, read back and compared register by register.
+int Session::set() {
+    const auto changed = changedSettings(settings_, command_.changes);
+    if (const auto* reason = std::get_if<std::string>(&changed)) {
+        finish(1, QString::fromStdString(*reason));
+        return status_;
+    }
+    const Instrument_SetDataType& wanted = std::get<Instrument_SetDataType>(changed);
+    QObject scope;
+    bool written = false;
+    answered_ = false;
+    QObject::connect(console_.get(), &Console::settingsWritten, &scope, [&] {
+        written = true;
+        console_->readSettings();
+    });
+    QObject::connect(console_.get(), &Console::settingsRead, &scope, [&] {
+        if (written)
+            loop_.quit();
+    });
+    QTimer waited;
+    waited.setSingleShot(true);
+    QObject::connect(&waited, &QTimer::timeout, &loop_, &QEventLoop::quit);
+    waited.start(2 * FirstAnswerWithin);
+    console_->writeSettings(wanted);
+    loop_.exec();
+    if (!written) {
+        finish(1, QStringLiteral("the instrument on %1 did not acknowledge the settings")
+                      .arg(portName()));
+        return status_;
+    }
+    if (!answered_) {
+        finish(1, QStringLiteral("the settings could not be read back from %1").arg(portName()));
+        return status_;
+    }
+    if (std::memcmp(&settings_, &wanted, SettingsWriteBytes) != 0) {
+        finish(1, QStringLiteral("the instrument does not hold the settings written"));
+        return status_;
+    }
+    printSettings();
     return status_;
 }
 

@@ -12,6 +12,7 @@ constexpr std::string_view Usage[] = {
     "voltrane --log FILE.csv [--interval S] [--duration S]",
     "voltrane --record FILE.vtr --seconds S [--rate R] [--csv FILE.csv]",
     "voltrane --settings [--format json|text]",
+    "voltrane --set NAME=VALUE...",
     "voltrane --export-csv INPUT OUTPUT",
     "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]",
 };
@@ -70,6 +71,11 @@ constexpr OptionDoc InstrumentCommands[] = {
      "method, smoothing filter, slope switch, integration stop time, and the address and baud "
      "rate the link uses; "
      "as one JSON object (default) or, with --format text, a line each."},
+    {"--set", "NAME=VALUE...",
+     "Change the named settings, named as --settings prints them (ct_ratio=100, trigger=DC, "
+     "voltage_range=\"250 V\", smoothing_filter=20), checked as the settings page checks them; "
+     "write them to the instrument, read them back and print them as --settings does. Fails "
+     "when the instrument does not hold what was written."},
 };
 
 constexpr OptionDoc LinkOptionDocs[] = {
@@ -314,22 +320,25 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
     const bool log = given("--log");
     const bool record = given("--record");
     const bool settings = given("--settings");
-    const int commands = int(measure) + int(log) + int(record) + int(settings);
+    const bool set = given("--set");
+    const int commands = int(measure) + int(log) + int(record) + int(settings) + int(set);
     if (commands == 0)
         return std::nullopt;
     InstrumentCommand command;
     Reader reader(arguments, error);
     if (commands > 1)
-        reader.fail("--measure, --log, --record and --settings are commands of their own; give "
-                    "one");
-    command.kind = measure  ? InstrumentCommandKind::Measure
-                   : log    ? InstrumentCommandKind::Log
-                   : record ? InstrumentCommandKind::Record
-                            : InstrumentCommandKind::Settings;
-    const std::string_view named = measure  ? "--measure"
-                                   : log    ? "--log"
-                                   : record ? "--record"
-                                            : "--settings";
+        reader.fail("--measure, --log, --record, --settings and --set are commands of their own; "
+                    "give one");
+    command.kind = measure    ? InstrumentCommandKind::Measure
+                   : log      ? InstrumentCommandKind::Log
+                   : record   ? InstrumentCommandKind::Record
+                   : settings ? InstrumentCommandKind::Settings
+                              : InstrumentCommandKind::Set;
+    const std::string_view named = measure    ? "--measure"
+                                   : log      ? "--log"
+                                   : record   ? "--record"
+                                   : settings ? "--settings"
+                                              : "--set";
     while (!reader.done() && !reader.failed()) {
         const std::string& argument = reader.take();
         if (readLinkOption(reader, argument, command.link))
@@ -365,6 +374,11 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
                     reader.fail("--format takes json or text with --settings, not \"" + *text +
                                 "\"");
             }
+        } else if (set && argument.find('=') != std::string::npos && !argument.starts_with("-")) {
+            const std::size_t equals = argument.find('=');
+            command.changes.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
+        } else if (argument == "--set") {
+            continue;
         } else if (argument == "--harmonics" && measure) {
             command.measure.harmonics = true;
         } else if (argument == "--duration" && log) {
@@ -378,6 +392,8 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
     }
     if (record && !reader.failed())
         checkRecordCommand(reader, command.record);
+    if (set && !reader.failed() && command.changes.empty())
+        reader.fail("--set needs one or more NAME=VALUE");
     if (measure && command.measure.harmonics && command.measure.format == MeasureFormat::Csv)
         reader.fail("--harmonics goes with --format json or text; the CSV has the log's columns");
     if (log && !reader.failed() && command.log.path.empty())

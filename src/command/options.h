@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command/settings_change.h"
+
 // The console's command line: one table of its options, which `--help` prints and the manual
 // page and the shell completion are made from, and the reading of the commands that talk to
 // the instrument without a window.
@@ -64,7 +66,7 @@ struct RecordCommand {
     std::string csv;      // also the CSV export, when given
 };
 
-enum class InstrumentCommandKind { Measure, Log, Record, Settings };
+enum class InstrumentCommandKind { Measure, Log, Record, Settings, Set };
 
 struct InstrumentCommand {
     InstrumentCommandKind kind = InstrumentCommandKind::Measure;
@@ -73,6 +75,7 @@ struct InstrumentCommand {
     LogCommand log;
     RecordCommand record;
     MeasureFormat settingsFormat = MeasureFormat::Json; // json or text
+    std::vector<SettingChange> changes;                 // --set
 };
 
 // The command line after the program's name, when it asks for a command that talks to the

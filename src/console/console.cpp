@@ -7,6 +7,7 @@
 
 #include "base/settings.h"
 #include "console/windowless.h"
+#include "instrument/settings_form.h"
 #include "link/register_map.h"
 #include "vcl/error_boundary.h"
 
@@ -79,6 +80,16 @@ void Console::startContinuous() {
 
 void Console::stopMeasuring() {
     cycle.stopMeasurement();
+}
+
+void Console::writeSettings(const Instrument_SetDataType& settings) {
+    link.WriteInstrumentBlockByte(link.instrumentAddress(), Register::Settings,
+                                  writeImage(settings));
+}
+
+void Console::readSettings() {
+    link.ReadInstrumentCommand(link.instrumentAddress(), Register::Settings,
+                               RegisterCount::SettingsRead);
 }
 
 void Console::clearIntegration() {

@@ -105,6 +105,12 @@ public:
     // The recording stopped by the user; the measurement stops with it.
     void stopRecording();
 
+    // The settings registers written, as the instrument settings page writes them; the
+    // acknowledgement is told as settingsWritten.
+    void writeSettings(const Instrument_SetDataType& settings);
+    // The settings read again; told as settingsRead.
+    void readSettings();
+
     // Who the console tells and asks: its window, or the stand-in of a console without one.
     ConsoleWindow& window() const { return window_; }
     // What the parts told a console without a window; none for the console of a window.

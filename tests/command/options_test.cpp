@@ -87,6 +87,16 @@ TEST(InstrumentCommandLine, ReadsTheSettingsCommand) {
     EXPECT_EQ(read("--settings --format text").settingsFormat, MeasureFormat::Text);
 }
 
+TEST(InstrumentCommandLine, ReadsTheSetCommand) {
+    const InstrumentCommand set = read("--set ct_ratio=100 trigger=DC --port /dev/ttyUSB0");
+    EXPECT_EQ(set.kind, InstrumentCommandKind::Set);
+    ASSERT_EQ(set.changes.size(), 2u);
+    EXPECT_EQ(set.changes[0].name, "ct_ratio");
+    EXPECT_EQ(set.changes[0].value, "100");
+    EXPECT_EQ(set.changes[1].value, "DC");
+    EXPECT_EQ(set.link.port, "/dev/ttyUSB0");
+}
+
 TEST(InstrumentCommandLine, SaysWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"--measure --count", "--count needs a value"},
@@ -99,9 +109,11 @@ TEST(InstrumentCommandLine, SaysWhatIsWrong) {
         {"--measure --format xml", "--format takes json, csv or text, not \"xml\""},
         {"--measure --interval -2", "--interval takes a number from 0"},
         {"--measure --duration 5", "\"--duration\" is no option of --measure"},
-        {"--measure --log x.csv", "--measure, --log, --record and --settings are commands"},
+        {"--measure --log x.csv", "--measure, --log, --record, --settings and --set are commands"},
         {"--settings --format csv", "--format takes json or text with --settings"},
         {"--settings --count 2", "\"--count\" is no option of --settings"},
+        {"--set", "--set needs one or more NAME=VALUE"},
+        {"--set ct_ratio", "\"ct_ratio\" is no option of --set"},
         {"--measure --harmonics --format csv", "--harmonics goes with --format json or text"},
         {"--log x.csv --harmonics", "\"--harmonics\" is no option of --log"},
         {"--log", "--log needs a value"},
@@ -114,7 +126,8 @@ TEST(InstrumentCommandLine, SaysWhatIsWrong) {
         {"--record r.vtr --seconds 5 --rate 1000", "--rate takes 800, 1600 or 3200"},
         {"--record r.vtr --seconds 5 --u-range 6", "--u-range takes a number from 0 to 5"},
         {"--record r.vtr --seconds 5 --interval 1", "\"--interval\" is no option of --record"},
-        {"--record r.vtr --log l.csv", "--measure, --log, --record and --settings are commands"},
+        {"--record r.vtr --log l.csv",
+         "--measure, --log, --record, --settings and --set are commands"},
     };
     for (const auto& [line, reason] : cases) {
         CommandLineError error;

@@ -108,6 +108,20 @@ TEST_F(InstrumentCommandTest, TheSettingsAreReadAsThePageReadsThem) {
     EXPECT_THAT(text.out, HasSubstr("\n  Model                      20\n"));
 }
 
+// A change written to the instrument, read back and printed; a value the page refuses is
+// never sent.
+TEST_F(InstrumentCommandTest, ASettingIsWrittenAndReadBack) {
+    const Run r = run("--set ct_ratio=100 smoothing_filter=20 'voltage_range=250 V' --simulate");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_THAT(r.out, HasSubstr("\"ct_ratio\":100,"));
+    EXPECT_THAT(r.out, HasSubstr("\"voltage_range\":\"250 V\","));
+    EXPECT_THAT(r.out, HasSubstr("\"smoothing_filter\":20,"));
+    const Run refused = run("--set ct_ratio=0 --simulate");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors,
+              "voltrane: ct_ratio takes a number from -100000 to 100000 other than 0\n");
+}
+
 // CSV with the log's columns: a log reader reads it as it stands.
 TEST_F(InstrumentCommandTest, MeasurementsAsCsvReadAsALog) {
     const Run r = run("--measure --count 3 --format csv --simulate");
