@@ -31,6 +31,7 @@
 
 #include "link/port_discovery.h"
 #include "record/recording_plan.h"
+#include "resident_memory.h"
 #include "shell/main_window.h"
 #include "simulator.h"
 #include "vcl/dialogs.h"
@@ -199,14 +200,6 @@ private:
     std::deque<std::uint64_t> measurements_;
     std::map<std::uint32_t, std::uint64_t> packets_;
 };
-
-double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:"))
-            return std::atof(line.c_str() + 6) / 1024;
-    return 0;
-}
 
 // Every link fault at once on the instrument's USB port: answers dropped, corrupted, split,
 // merged and behind garbage bytes, and the port vanishing and coming back once every 100

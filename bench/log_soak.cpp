@@ -23,28 +23,21 @@
 #include <string>
 
 #include "base/file_image.h"
-#include "link/port_discovery.h"
 #include "console/console.h"
 #include "console/measurement_logger.h"
 #include "display/frame_trend.h"
 #include "files/known_measurement.h"
+#include "link/port_discovery.h"
 #include "log/log_file.h"
 #include "log/log_reader.h"
 #include "log/trend_table.h"
+#include "resident_memory.h"
 #include "simulator.h"
 #include "vcl/dialogs.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:"))
-            return std::atof(line.c_str() + 6) / 1024;
-    return 0;
-}
 
 void runFor(std::chrono::milliseconds time) {
     QEventLoop loop;
@@ -88,8 +81,7 @@ void realTime(int minutes, const std::string& folder) {
         runFor(4s);
         simulator.setFault(FaultKind::Drop, {0, 0});
         runFor(6s);
-        std::printf("  %3d %7zu %7zu %7.1f\n", minute, decoded, table.size(),
-                    residentMegabytes());
+        std::printf("  %3d %7zu %7zu %7.1f\n", minute, decoded, table.size(), residentMegabytes());
     }
     console.stopMeasuring();
     runFor(1s);
@@ -130,8 +122,8 @@ void timeScaled(int hours, const std::string& folder, bool withView) {
     double highest = 0;
     for (int hour = 1; hour <= hours; ++hour) {
         for (int second = 0; second < 3600; ++second) {
-            const LogClock::time_point now = start + std::chrono::hours(hour - 1) +
-                                             std::chrono::seconds(second);
+            const LogClock::time_point now =
+                start + std::chrono::hours(hour - 1) + std::chrono::seconds(second);
             for (int k = 0; k < 5; ++k) {
                 add(interval.add(logRowOf(measurement, now + k * 200ms, "600 V", "20 A")));
                 ++results;
@@ -158,8 +150,8 @@ void timeScaled(int hours, const std::string& folder, bool withView) {
                 "start, %.1f MB after 1 h, %.1f MB at most from %d h on\n",
                 withView ? "with the view" : "the log alone", hours, results,
                 series->rows() - gapRows, gapRows, gaps, series->skippedLines,
-                double(std::filesystem::file_size(path)) / 1e6, atStart, afterFirstHour,
-                highest, withView ? 24 : 1);
+                double(std::filesystem::file_size(path)) / 1e6, atStart, afterFirstHour, highest,
+                withView ? 24 : 1);
 }
 
 } // namespace
