@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -74,7 +75,8 @@ public:
         struct sigaction action {};
         action.sa_handler = [](int) {
             const char byte = 1;
-            [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+            if (const int fd = writeEnd; fd >= 0) [[maybe_unused]]
+                const ssize_t written = ::write(fd, &byte, 1);
         };
         ::sigemptyset(&action.sa_mask);
         for (const int signal : {SIGINT, SIGTERM})
@@ -82,21 +84,23 @@ public:
         // A closed output is an error of the write, seen where it is made.
         std::signal(SIGPIPE, SIG_IGN);
     }
+    // The handler stays: `timeout` and a shell signal the child and then its whole group, so
+    // the same interruption may arrive again while the command finishes its files; it then
+    // writes nowhere. The pipe is unhooked before it is closed, so its number, reused by a
+    // file, never receives the byte.
     ~Interruption() override {
-        for (const int signal : {SIGINT, SIGTERM, SIGPIPE})
-            std::signal(signal, SIG_DFL);
+        writeEnd = -1;
         notifier_.reset();
         for (const int fd : fds_)
             if (fd >= 0)
                 ::close(fd);
-        writeEnd = -1;
     }
 
     std::function<void()> onInterrupt;
     bool interrupted = false;
 
 private:
-    static inline int writeEnd = -1;
+    static inline std::atomic<int> writeEnd = -1;
     int fds_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
 };
