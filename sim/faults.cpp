@@ -4,6 +4,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "link/register_map.h"
+
 namespace {
 
 constexpr std::array<std::string_view, FaultKindCount> FaultNames{
@@ -22,34 +24,62 @@ FaultKind faultKindFromName(std::string_view name) {
     return static_cast<FaultKind>(found - FaultNames.begin());
 }
 
+namespace {
+
+// The whole of `text` as a number, else nothing.
+template <typename Number>
+std::optional<Number> numberOf(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The number of the recording packet `answer` carries, if it is one.
+std::optional<std::uint32_t> packetNumberOf(const Frame& answer) {
+    if (answer.size() != std::size_t(AnswerLength::RecordingPacket))
+        return std::nullopt;
+    return std::uint32_t(answer[3]) | std::uint32_t(answer[4]) << 8 |
+           std::uint32_t(answer[5]) << 16 | std::uint32_t(answer[6]) << 24;
+}
+
+} // namespace
+
 FaultRule parseFaultRule(std::string_view text) {
     constexpr std::string_view NextPrefix = "next:";
+    constexpr std::string_view PacketPrefix = "packet:";
     FaultRule rule;
     const auto invalid = [&] {
         return std::invalid_argument("\"" + std::string(text) +
-                                     "\" is neither a probability 0-1 nor next:COUNT");
+                                     "\" is neither a probability 0-1, next:COUNT nor "
+                                     "packet:NUMBER");
     };
     if (text.starts_with(NextPrefix)) {
-        const std::string_view count = text.substr(NextPrefix.size());
-        const auto [end, error] =
-            std::from_chars(count.data(), count.data() + count.size(), rule.nextAnswers);
-        if (error != std::errc() || end != count.data() + count.size() || count.empty())
+        const auto count = numberOf<unsigned>(text.substr(NextPrefix.size()));
+        if (!count)
             throw invalid();
-        return rule;
+        rule.nextAnswers = *count;
+    } else if (text.starts_with(PacketPrefix)) {
+        rule.packet = numberOf<std::uint32_t>(text.substr(PacketPrefix.size()));
+        if (!rule.packet)
+            throw invalid();
+    } else {
+        const auto probability = numberOf<double>(text);
+        if (!probability || !(*probability >= 0 && *probability <= 1))
+            throw invalid();
+        rule.probability = *probability;
     }
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), rule.probability);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
-        !(rule.probability >= 0 && rule.probability <= 1))
-        throw invalid();
     return rule;
 }
 
-bool FaultInjector::strikes(FaultKind kind) {
+bool FaultInjector::strikes(FaultKind kind, std::optional<std::uint32_t> packet) {
     FaultRule& rule = rules_[index(kind)];
     bool hit = false;
     if (rule.nextAnswers > 0) {
         --rule.nextAnswers;
+        hit = true;
+    } else if (rule.packet && packet == rule.packet) {
         hit = true;
     } else if (rule.probability > 0) {
         hit = std::uniform_real_distribution<double>(0, 1)(random_) < rule.probability;
@@ -101,26 +131,27 @@ std::vector<Piece> FaultInjector::cut(const std::vector<std::uint8_t>& bytes) {
 
 FaultOutcome FaultInjector::apply(Frame answer) {
     FaultOutcome outcome;
-    if (strikes(FaultKind::Vanish)) {
+    const std::optional<std::uint32_t> packet = packetNumberOf(answer);
+    if (strikes(FaultKind::Vanish, packet)) {
         outcome.vanish = true;
         return outcome;
     }
-    if (strikes(FaultKind::Drop))
+    if (strikes(FaultKind::Drop, packet))
         return outcome;
-    if (strikes(FaultKind::BadCrc) && !answer.empty())
+    if (strikes(FaultKind::BadCrc, packet) && !answer.empty())
         answer.back() ^= 0xFF;
-    if (strikes(FaultKind::Garbage)) {
+    if (strikes(FaultKind::Garbage, packet)) {
         std::vector<std::uint8_t> garbage(shape_.garbageBytes);
         for (std::uint8_t& byte : garbage)
             byte = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(random_));
         answer.insert(answer.begin(), garbage.begin(), garbage.end());
     }
-    if (strikes(FaultKind::Split) && answer.size() > 1)
+    if (strikes(FaultKind::Split, packet) && answer.size() > 1)
         outcome.pieces = split(std::move(answer));
-    else if (strikes(FaultKind::Cut) && !answer.empty())
+    else if (strikes(FaultKind::Cut, packet) && !answer.empty())
         outcome.pieces = cut(answer);
     else
         outcome.pieces.push_back({0, std::move(answer)});
-    outcome.hold = strikes(FaultKind::Merge);
+    outcome.hold = strikes(FaultKind::Merge, packet);
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -20,13 +21,17 @@ std::string_view faultName(FaultKind kind);
 FaultKind faultKindFromName(std::string_view name);
 
 // When a fault strikes: for each of the next `nextAnswers` answers, then at random with
-// `probability` per answer.
+// `probability` per answer; and on the recording packet numbered `packet` of every recording.
 struct FaultRule {
+    FaultRule(double chance = 0, unsigned next = 0) : probability(chance), nextAnswers(next) {}
+
     double probability = 0;
     unsigned nextAnswers = 0;
+    std::optional<std::uint32_t> packet;
 };
 
-// "0.25" (a probability) or "next:3" (the next three answers). Throws std::invalid_argument.
+// "0.25" (a probability), "next:3" (the next three answers) or "packet:5" (recording packet
+// 5). Throws std::invalid_argument.
 FaultRule parseFaultRule(std::string_view text);
 
 struct FaultShape {
@@ -67,7 +72,8 @@ public:
 
 private:
     static std::size_t index(FaultKind kind) { return static_cast<std::size_t>(kind); }
-    bool strikes(FaultKind kind);
+    // `packet`: the number of the recording packet the answer is, if it is one.
+    bool strikes(FaultKind kind, std::optional<std::uint32_t> packet);
     std::vector<Piece> split(std::vector<std::uint8_t> bytes);
     std::vector<Piece> cut(const std::vector<std::uint8_t>& bytes);
 

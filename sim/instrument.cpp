@@ -57,7 +57,8 @@ Instrument_SetDataType factorySettings(const InstrumentConfig& config) {
 
 Instrument::Instrument(const InstrumentConfig& config)
     : address_(config.address), baudCode_(config.baudCode), lineBaudRate_(config.lineBaudRate),
-      settings_(factorySettings(config)), signal_(config.signal), random_(config.seed) {
+      settings_(factorySettings(config)), signal_(config.signal),
+      settingsLocked_(config.settingsLocked), random_(config.seed) {
     validateSignal(signal_);
 }
 
@@ -168,7 +169,8 @@ std::optional<Frame> Instrument::answerWrite(const Request& request, double now)
     if (request.reg == Register::Settings) {
         if (bytes != SettingsWriteBytes)
             return std::nullopt;
-        std::memcpy(&settings_, request.data.data(), SettingsWriteBytes);
+        if (!settingsLocked_)
+            std::memcpy(&settings_, request.data.data(), SettingsWriteBytes);
         applied = true;
     } else if (bytes == 2) {
         applied = applyOneRegisterWrite(request.reg, littleEndian16(request.data), now);

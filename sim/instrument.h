@@ -21,6 +21,8 @@ struct InstrumentConfig {
     std::uint8_t temperature = 28;
     SignalConfig signal;
     std::uint64_t seed = 1; // noise
+    // Settings writes acknowledged and none kept, as with the front panel's lock on.
+    bool settingsLocked = false;
 };
 
 // Measurement geometry: two periods of 256 points in every answer.
@@ -108,6 +110,7 @@ private:
     int lineBaudRate_;
     Instrument_SetDataType settings_{};
     SignalConfig signal_;
+    bool settingsLocked_;
     std::uint8_t responseSpeed_ = 0;
     bool unlocked_ = false;
     Integration integration_;

@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <functional>
+#include <memory>
+#include <system_error>
 #include <vector>
+
+#include "sent_packets.h"
 
 namespace {
 
@@ -113,6 +117,11 @@ const std::vector<OptionEntry>& optionTable() {
          [](SimulatorOptions& o, std::string_view option, std::string_view text) {
              o.instrument.model = parseNumber<std::uint8_t>(option, text, 0, 255);
          }},
+        {"--settings-locked", "",
+         "acknowledge settings writes and keep none, as with the front panel's lock on",
+         [](SimulatorOptions& o, std::string_view, std::string_view) {
+             o.instrument.settingsLocked = true;
+         }},
         {"--urms", "V", "rms of the voltage fundamental (default 220)",
          [](SimulatorOptions& o, std::string_view option, std::string_view text) {
              o.instrument.signal.voltage.rms = parseReal(option, text, 0, 1e6);
@@ -203,6 +212,17 @@ const std::vector<OptionEntry>& optionTable() {
              o.faults[std::size_t(FaultKind::Cut)] = {1, 0};
              o.faults[std::size_t(FaultKind::Merge)] = {1.0 / 3, 0};
              o.faultShape.mergeHoldLimit = 0.1;
+         }},
+        {"--record-samples", "FILE",
+         "write every recording packet sent, as the instrument gives it, to FILE (the\n"
+         "packets' 4104-byte payloads one after another), to compare a recording with",
+         [](SimulatorOptions& o, std::string_view option, std::string_view text) {
+             try {
+                 auto file = std::make_shared<SentPacketFile>(std::string(text));
+                 o.answered = [file](const Frame& frame) { file->take(frame); };
+             } catch (const std::system_error& error) {
+                 throw OptionsError(std::string(option) + ": " + error.what());
+             }
          }},
         {"--trace", "", "print every request and answer on standard error",
          [](SimulatorOptions& o, std::string_view, std::string_view) {

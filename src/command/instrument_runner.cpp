@@ -527,7 +527,12 @@ int Session::set() {
         return status_;
     }
     if (std::memcmp(&settings_, &wanted, SettingsWriteBytes) != 0) {
-        finish(1, QStringLiteral("the instrument does not hold the settings written"));
+        const std::string differences = settingsNotHeld(wanted, settings_);
+        finish(1, QStringLiteral("the instrument on %1 does not hold the settings written%2")
+                      .arg(portName(),
+                           differences.empty()
+                               ? QString()
+                               : QStringLiteral(": ") + QString::fromStdString(differences)));
         return status_;
     }
     printSettings();

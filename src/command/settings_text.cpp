@@ -72,3 +72,19 @@ std::string settingsText(const Instrument_SetDataType& settings) {
     }
     return out;
 }
+
+std::string settingsNotHeld(const Instrument_SetDataType& wanted,
+                            const Instrument_SetDataType& held) {
+    const std::vector<Field> asWanted = fieldsOf(wanted);
+    const std::vector<Field> asHeld = fieldsOf(held);
+    std::string differences;
+    for (std::size_t k = 0; k < asWanted.size(); ++k) {
+        if (asWanted[k].value == asHeld[k].value)
+            continue;
+        if (!differences.empty())
+            differences += "; ";
+        differences +=
+            std::string(asWanted[k].key) + " is " + asHeld[k].value + ", not " + asWanted[k].value;
+    }
+    return differences;
+}

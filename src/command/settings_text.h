@@ -11,3 +11,7 @@
 std::string settingsJson(const Instrument_SetDataType& settings);
 // A line per setting, its name and value in columns, each ending in "\n".
 std::string settingsText(const Instrument_SetDataType& settings);
+// The settings `held` differs from `wanted` in, by the names above: "ct_ratio is 1, not 100",
+// joined by "; "; empty where every one is as wanted.
+std::string settingsNotHeld(const Instrument_SetDataType& wanted,
+                            const Instrument_SetDataType& held);

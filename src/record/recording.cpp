@@ -124,6 +124,19 @@ bool Recording::followsLastPacket(std::uint32_t packetNumber) const {
     return headerTaken_ && (!lastPacket_ || packetNumber == *lastPacket_ + 1);
 }
 
+std::string Recording::outOfTurn(std::uint32_t packetNumber) const {
+    if (!headerTaken_)
+        return "a packet before the header";
+    const std::uint32_t expected = *lastPacket_ + 1;
+    if (packetNumber == expected + 1)
+        return "packet " + std::to_string(expected) + " lost";
+    if (packetNumber > expected)
+        return "packets " + std::to_string(expected) + " to " + std::to_string(packetNumber - 1) +
+               " lost";
+    return "packet " + std::to_string(packetNumber) + " again after packet " +
+           std::to_string(*lastPacket_);
+}
+
 void Recording::awaitNextPacket() {
     PacketWatchdog.SetEnabled(false);
     PacketWatchdog.SetEnabled(true);
@@ -132,7 +145,7 @@ void Recording::awaitNextPacket() {
 void Recording::takePacket(const RecordInstrumentDataType& packet) {
     if (!followsLastPacket(packet.PackNumber)) {
         if (recording())
-            linkFailed(headerTaken_ ? "a packet out of order" : "a packet before the header");
+            linkFailed(outOfTurn(packet.PackNumber).c_str());
         return;
     }
     lastPacket_ = packet.PackNumber;

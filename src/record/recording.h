@@ -79,6 +79,8 @@ private:
     // Ends the recording: the stop request sent, the supervision back to its pace.
     void halt();
     bool followsLastPacket(std::uint32_t packetNumber) const;
+    // Why a packet that does not follow the last one cannot be stored, naming the packets.
+    std::string outOfTurn(std::uint32_t packetNumber) const;
     void awaitNextPacket();
 
     // A recording's packets come in order after its header: one lost on the way would leave

@@ -55,4 +55,14 @@ TEST(SettingsText, IsALineEachInColumns) {
     EXPECT_THAT(text, testing::EndsWith("\n  Model                      20\n"));
 }
 
+// What the instrument did not keep of a write, by the names the commands print.
+TEST(SettingsNotHeld, NamesEachSettingThatDiffers) {
+    Instrument_SetDataType held = modelTwenty();
+    EXPECT_EQ(settingsNotHeld(modelTwenty(), held), "");
+    held.CT = 1;
+    held.Trigger = 0;
+    EXPECT_EQ(settingsNotHeld(modelTwenty(), held),
+              "ct_ratio is 1, not 100; trigger is DC, not Voltage 40 - 500Hz");
+}
+
 } // namespace

@@ -2,16 +2,18 @@
 // packets cut, merged, lost or out of order, keep-alive answers among them.
 #include <QTimer>
 
-#include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/language_entries.h"
 #include "base/packed_value.h"
 #include "console/bare_console.h"
 #include "link/answer_bytes.h"
+#include "sent_packets.h"
 
 namespace {
 
@@ -28,8 +30,7 @@ protected:
     Recording& recording() const { return console->recording; }
 };
 
-// The samples of each packet the instrument sent, by packet number, as the simulator's
-// thread hands them over.
+// The packets the instrument sent, as the simulator's thread hands them over.
 class SentPackets {
 public:
     void take(const Frame& frame) {
@@ -38,27 +39,17 @@ public:
         RecordInstrumentDataType packet;
         std::memcpy(&packet, frame.data() + 3, sizeof packet);
         std::lock_guard lock(mutex_);
-        packets_[packet.PackNumber] = packet;
+        packets_.push_back(packet);
     }
-    // Whether `record` holds packets 0 ... count - 1 of the last recording, sample for sample.
-    bool storedWhole(const RecordDataType& record, std::uint32_t count) const {
+    // Where `record` differs from the last recording's packets as sent; nothing when whole.
+    std::optional<std::string> differenceFrom(const RecordDataType& record) const {
         std::lock_guard lock(mutex_);
-        for (std::uint32_t number = 0; number < count; ++number) {
-            const auto sent = packets_.find(number);
-            const std::size_t from = std::size_t(number) * PacketSamples;
-            if (sent == packets_.end() ||
-                !std::equal(sent->second.u1_Sampling, sent->second.u1_Sampling + PacketSamples,
-                            record.U1_Sampling + from) ||
-                !std::equal(sent->second.i1_Sampling, sent->second.i1_Sampling + PacketSamples,
-                            record.I1_Sampling + from))
-                return false;
-        }
-        return true;
+        return firstDifference(packets_, record);
     }
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::uint32_t, RecordInstrumentDataType> packets_;
+    std::vector<RecordInstrumentDataType> packets_;
 };
 
 TEST_F(RecordingTest, FiveSecondsAt800PerSecondAreFourPackets) {
@@ -135,7 +126,7 @@ TEST_F(RecordingTest, KeepAliveAnswersAmongCutAndMergedPacketsLeaveTheRecordingW
         record(2, 0);
         ASSERT_TRUE(runUntil([&] { return recording().Record_RUN == 0; }, 12000)) << run;
         EXPECT_EQ(recording().i_shift, 16384u) << run;
-        EXPECT_TRUE(sent->storedWhole(*recording().RecordData, 16)) << run;
+        EXPECT_EQ(sent->differenceFrom(*recording().RecordData), std::nullopt) << run;
         EXPECT_GT(instrument->count("read 1 30001 2"), 0u) << run;
         EXPECT_EQ(instrument->count("record 1 5000 0 0"), 0u) << run;
         EXPECT_TRUE(dialogs.shown().empty()) << run;
@@ -169,25 +160,32 @@ TEST_F(RecordingTest, ALostPacketEndsTheRecordingWithTheMessage) {
 
 // Answers taken straight by the receive path, no instrument on the line: a recording of four
 // packets stores only those that follow its header in order, also when more come after it
-// ended.
+// ended, and a failed one says which packets went missing.
 TEST_F(RecordingTest, OnlyPacketsInOrderAfterTheHeaderAreStored) {
     const struct {
         const char* name;
         std::vector<int> answers; // packet numbers; -1 the header
         std::uint32_t stored;
         bool ended;
-        bool failed;
+        const char* failure; // none when the recording did not fail
     } cases[] = {
-        {"InOrder", {-1, 0, 1}, 2048, false, false},
-        {"WholeThenOneMore", {-1, 0, 1, 2, 3, 4}, 5120, true, false},
-        {"OneLost", {-1, 0, 1, 3}, 2048, true, true},
-        {"NoneStoredAfterAHole", {-1, 0, 2, 3}, 1024, true, true},
-        {"HeaderLost", {0, 1}, 0, true, true},
-        {"TheSameTwice", {-1, 0, 0}, 1024, true, true},
+        {"InOrder", {-1, 0, 1}, 2048, false, nullptr},
+        {"WholeThenOneMore", {-1, 0, 1, 2, 3, 4}, 5120, true, nullptr},
+        {"OneLost", {-1, 0, 1, 3}, 2048, true, "packet 2 lost"},
+        {"NoneStoredAfterAHole", {-1, 0, 2, 3}, 1024, true, "packet 1 lost"},
+        {"SeveralLost", {-1, 0, 4}, 1024, true, "packets 1 to 3 lost"},
+        {"HeaderLost", {0, 1}, 0, true, "a packet before the header"},
+        {"TheSameTwice", {-1, 0, 0}, 1024, true, "packet 0 again after packet 0"},
     };
     for (const auto& c : cases) {
         std::ofstream(settingsPath()) << "";
         console = std::make_unique<Console>(files());
+        std::optional<QString> failure;
+        QObject::connect(console.get(), &Console::recordingEnded,
+                         [&](RecordingEnd end, const QString& reason) {
+                             if (end == RecordingEnd::Failed)
+                                 failure = reason;
+                         });
         console->startRecording({0, 0, 0, 0}); // no port: the answers come from the test
         const std::size_t messages = dialogs.shown().size();
         for (const int number : c.answers)
@@ -195,7 +193,8 @@ TEST_F(RecordingTest, OnlyPacketsInOrderAfterTheHeaderAreStored) {
                                                 : packetAnswer(std::uint32_t(number), 1));
         EXPECT_EQ(recording().i_shift, c.stored) << c.name;
         EXPECT_EQ(recording().Record_RUN == 0, c.ended) << c.name;
-        EXPECT_EQ(dialogs.shown().size() > messages, c.failed) << c.name;
+        EXPECT_EQ(dialogs.shown().size() > messages, c.failure != nullptr) << c.name;
+        EXPECT_EQ(failure.value_or("none"), c.failure ? c.failure : "none") << c.name;
         console.reset();
     }
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "log/log_reader.h"
 #include "record/record_csv.h"
 #include "record/record_file.h"
+#include "sent_packets.h"
 
 namespace {
 
@@ -55,13 +58,15 @@ protected:
         const std::string command =
             "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VOLTRANE_HOME=" +
             quoted(folder.path()) + " " + timeout + quoted(VOLTRANE_PROGRAM) + " " + arguments +
-            " >" + quoted(folder / "out") + " 2>" + quoted(folder / "errors");
+            " >" + quoted(folder / "out") + " 2>" + errorsTo.value_or(quoted(folder / "errors"));
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "out"),
                 contentOf(folder / "errors")};
     }
 
     TemporaryFolder folder;
+    // Where standard error goes instead of a file, such as a terminal.
+    std::optional<std::string> errorsTo;
 };
 
 TEST_F(InstrumentCommandTest, OneMeasurementIsOneJsonLine) {
@@ -120,6 +125,12 @@ TEST_F(InstrumentCommandTest, ASettingIsWrittenAndReadBack) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.errors,
               "voltrane: ct_ratio takes a number from -100000 to 100000 other than 0\n");
+    // An instrument that acknowledges the write and keeps nothing: what it holds is named.
+    const Run locked = run("--set ct_ratio=100 --simulate=--settings-locked");
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_THAT(locked.errors, MatchesRegex("voltrane: the instrument on [^ ]+ does not hold the "
+                                            "settings written: ct_ratio is 1, not 100\n"));
+    EXPECT_EQ(locked.out, "");
 }
 
 // CSV with the log's columns: a log reader reads it as it stands.
@@ -184,15 +195,20 @@ TEST_F(InstrumentCommandTest, ALogEndsByItsDurationOrBySignal) {
 
 // One recording with the Record page's rules: 2 s at 800 samples per second is two packets,
 // in a record file the console opens, and its CSV.
+// Every sample in the file is the one the instrument sent.
 TEST_F(InstrumentCommandTest, ARecordingIsWrittenWhenComplete) {
     const Run r = run("--record " + quoted(folder / "take.vtr") + " --seconds 2 --csv " +
-                      quoted(folder / "take.csv") + " --simulate");
+                      quoted(folder / "take.csv") + " --simulate=\"--record-samples " +
+                      (folder / "sent").string() + "\"");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.errors, "") << "no progress line where standard error is no terminal";
     auto image = std::make_unique<RecordFileType>();
     readRecordFile((folder / "take.vtr").string(), *image);
     EXPECT_EQ(image->RecordData.Total_Record_quantity, 2048u);
     EXPECT_EQ(samplesPerSecond(image->RecordData.Sampling_Rate), 800);
+    const std::vector<RecordInstrumentDataType> sent = readSentPackets(folder / "sent");
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(firstDifference(sent, image->RecordData), std::nullopt);
     const std::vector<std::string> csv = linesOf(contentOf(folder / "take.csv"));
     EXPECT_EQ(csv.size(), 2049u) << "the header and a line per sample";
 
@@ -213,6 +229,63 @@ TEST_F(InstrumentCommandTest, AnInterruptedRecordingWritesNoFile) {
     EXPECT_THAT(r.errors, MatchesRegex("voltrane: the recording was interrupted: [0-9]+ of 48128 "
                                        "samples, no file written\n"));
     EXPECT_FALSE(fs::exists(folder / "long.vtr"));
+}
+
+// A packet lost on the way fails the recording, naming it; no file is written.
+TEST_F(InstrumentCommandTest, ARecordingThatLosesAPacketFails) {
+    const Run r =
+        run("--record " + quoted(folder / "holed.vtr") + " --csv " + quoted(folder / "holed.csv") +
+            " --seconds 5 --simulate=\"--fault drop=packet:2 --time-scale 4\"");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "voltrane: the recording failed (packet 2 lost): no file written\n");
+    EXPECT_FALSE(fs::exists(folder / "holed.vtr"));
+    EXPECT_FALSE(fs::exists(folder / "holed.csv"));
+}
+
+// On a terminal the recording shows its progress on one line, rewritten in place.
+TEST_F(InstrumentCommandTest, ARecordingShowsItsProgressOnATerminal) {
+    int controller = -1;
+    int terminal = -1;
+    ASSERT_EQ(::openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+    errorsTo = ::ttyname(terminal);
+    const Run r = run("--record " + quoted(folder / "take.vtr") +
+                      " --seconds 3 --simulate=\"--time-scale 4\"");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    std::string shown;
+    ::fcntl(controller, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(controller, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, std::size_t(count));
+    ::close(terminal);
+    ::close(controller);
+    EXPECT_THAT(shown, HasSubstr("\rrecording:  33 % (1024 of 3072 samples)"));
+    EXPECT_THAT(shown, HasSubstr("\rrecording: 100 % (3072 of 3072 samples)"));
+    EXPECT_THAT(shown, testing::EndsWith("\r\n")) << "the line ends when the recording does";
+    EXPECT_TRUE(fs::exists(folder / "take.vtr"));
+}
+
+// A port another program holds is refused at once, naming the port; the holder goes on.
+TEST_F(InstrumentCommandTest, APortHeldByAnotherProgramIsRefused) {
+    const fs::path link = folder / "instrument";
+    const std::string holder = "env -u DISPLAY VOLTRANE_HOME=" + quoted(folder.path()) +
+                               " timeout --preserve-status -s INT 5 " + quoted(VOLTRANE_PROGRAM) +
+                               " --measure --count 0 --simulate=\"--link " + link.string() +
+                               "\" >" + quoted(folder / "held") + " 2>&1";
+    ASSERT_EQ(std::system(
+                  ("(" + holder + "; echo $? >" + quoted(folder / "holder-ended") + ") &").c_str()),
+              0);
+    for (int waited = 0; waited < 100 && linesOf(contentOf(folder / "held")).size() < 2; ++waited)
+        ::usleep(100'000);
+    ASSERT_GE(linesOf(contentOf(folder / "held")).size(), 2u) << contentOf(folder / "held");
+
+    const Run r = run("--measure --usb --port " + quoted(link));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "voltrane: the port " + link.string() +
+                            " cannot be opened: it is held by another program or not "
+                            "permitted\n");
+    for (int waited = 0; waited < 150 && !fs::exists(folder / "holder-ended"); ++waited)
+        ::usleep(100'000);
+    EXPECT_EQ(contentOf(folder / "holder-ended"), "0\n") << "the holder measured on";
 }
 
 // A port that does not exist, one where nothing answers, an instrument at another address,

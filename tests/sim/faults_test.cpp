@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "answer_frames.h"
+#include "link/recording_payloads.h"
 
 namespace {
 
@@ -25,7 +28,10 @@ TEST(FaultRuleText, ParsesProbabilitiesAndCounts) {
     EXPECT_EQ(parseFaultRule("1").probability, 1);
     EXPECT_EQ(parseFaultRule("next:3").nextAnswers, 3u);
     EXPECT_EQ(parseFaultRule("next:3").probability, 0);
-    for (const char* bad : {"", "1.5", "-0.1", "next:", "next:x", "next:-1", "0.5x", "nan"})
+    EXPECT_EQ(parseFaultRule("packet:5").packet, 5u);
+    EXPECT_EQ(parseFaultRule("0.25").packet, std::nullopt);
+    for (const char* bad : {"", "1.5", "-0.1", "next:", "next:x", "next:-1", "0.5x", "nan",
+                            "packet:", "packet:-2", "packet:1.5"})
         EXPECT_THROW(parseFaultRule(bad), std::invalid_argument) << bad;
 }
 
@@ -51,6 +57,23 @@ TEST(FaultInjector, NextCountStrikesExactlyThatManyAnswers) {
     EXPECT_TRUE(injector.apply(sampleAnswer()).pieces.empty());
     EXPECT_EQ(injector.apply(sampleAnswer()).pieces.size(), 1u);
     EXPECT_EQ(injector.struck(FaultKind::Drop), 2u);
+}
+
+// A packet rule strikes the recording packet of that number in every recording, nothing else.
+TEST(FaultInjector, APacketRuleStrikesThatRecordingPacketOnly) {
+    const auto packet = [](std::uint32_t number) {
+        RecordInstrumentDataType payload{};
+        payload.PackNumber = number;
+        return readAnswer(
+            1, std::span(reinterpret_cast<const std::uint8_t*>(&payload), sizeof payload));
+    };
+    FaultInjector injector(1);
+    injector.setRule(FaultKind::Drop, parseFaultRule("packet:2"));
+    std::vector<bool> dropped;
+    for (const Frame& answer :
+         {packet(0), packet(1), packet(2), sampleAnswer(), packet(3), packet(0), packet(2)})
+        dropped.push_back(injector.apply(answer).pieces.empty());
+    EXPECT_EQ(dropped, (std::vector<bool>{false, false, true, false, false, false, true}));
 }
 
 TEST(FaultInjector, EachFaultShapesTheAnswerAsConfigured) {

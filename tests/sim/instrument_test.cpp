@@ -170,6 +170,16 @@ TEST_F(InstrumentTest, SettingsReadBackWhatWasWrittenWithModelAndTemperature) {
     EXPECT_EQ(answer[3 + 27], 31);
 }
 
+// Locked, the instrument acknowledges a settings write and keeps what it had.
+TEST_F(InstrumentTest, LockedSettingsAreAcknowledgedAndKept) {
+    config.settingsLocked = true;
+    instrument = Instrument(config);
+    const Instrument_SetDataType before = settings();
+    changeSettings([](Instrument_SetDataType& s) { s.StopTime = 100; }); // acknowledged
+    const Instrument_SetDataType after = settings();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+}
+
 TEST_F(InstrumentTest, MeasurementAgreesWithTheSamplesItCarries) {
     SignalConfig signal;
     signal.voltage = {230, 3, {{3, 8, 0}}};
