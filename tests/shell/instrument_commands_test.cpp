@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -79,6 +80,31 @@ TEST_F(InstrumentCommandTest, OneMeasurementIsOneJsonLine) {
                                        "\"voltage_rms_v\":2(19\\.9|20)[0-9.]*,.*\\}"));
     EXPECT_THAT(lines[0], HasSubstr("\"current_rms_a\":1"));
     EXPECT_THAT(lines[0], HasSubstr(",\"voltage_range\":\""));
+}
+
+// The instrument at a port given by its path, as a script names a USB or RS-485 adapter: the
+// simulator serving its own pseudo-terminal behind a link.
+TEST_F(InstrumentCommandTest, TheCommandsRunOnAnInstrumentAtAPort) {
+    const fs::path link = folder / "instrument";
+    const fs::path simulator = fs::path(VOLTRANE_PROGRAM).parent_path() / "voltrane-sim";
+    ASSERT_EQ(
+        std::system(("timeout 20 " + quoted(simulator) + " --personality rs485 --link " +
+                     quoted(link) + " >/dev/null 2>&1 & echo $! >" + quoted(folder / "simulator"))
+                        .c_str()),
+        0);
+    for (int waited = 0; waited < 100 && !fs::exists(link); ++waited)
+        ::usleep(50'000);
+    const Run measured = run("--measure --count 2 --format csv --port " + quoted(link));
+    EXPECT_EQ(measured.status, 0) << measured.errors;
+    EXPECT_EQ(linesOf(measured.out).size(), 3u) << measured.out;
+    const Run settings = run("--settings --port " + quoted(link));
+    EXPECT_EQ(settings.status, 0) << settings.errors;
+    EXPECT_THAT(settings.out, HasSubstr("\"baud_rate\":115200,"));
+    const Run fast = run("--record " + quoted(folder / "r.vtr") +
+                         " --seconds 1 --rate 3200 --port " + quoted(link));
+    EXPECT_EQ(fast.status, 1) << "a device of no USB identity is an RS-485 line";
+    EXPECT_THAT(fast.errors, HasSubstr("3200 samples per second need the instrument's USB port"));
+    ::kill(std::stoi(contentOf(folder / "simulator")), SIGTERM);
 }
 
 // The harmonic orders as the harmonic view computes them: the simulator's clean 50 Hz wave
