@@ -16,8 +16,9 @@
 cmake_minimum_required(VERSION 3.22)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(below_shell vcl serial link display record files instrument console log command)
-set(above_vcl serial link display record files instrument shell analysis forms setup console log command)
+set(below_shell vcl serial link display record files instrument console log command publish)
+set(above_vcl serial link display record files instrument shell analysis forms setup console log command
+    publish)
 
 # The files of a library: its sources and the headers beside them.
 function(library_files sources result)

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "base/ini_store.h"
 #include "base/settings.h"
 #include "command/measurement_text.h"
+#include "command/publication.h"
 #include "command/settings_text.h"
 #include "command/simulated_instrument.h"
 #include "console/console.h"
@@ -42,6 +44,8 @@ constexpr int CommandPortNumber = 98;
 // How long the instrument may take to answer the first read of its settings.
 constexpr std::chrono::milliseconds FirstAnswerWithin = 3s;
 constexpr std::chrono::seconds StatusEvery = 60s;
+// How long a broker may take to take the first connection.
+constexpr std::chrono::seconds BrokerAnswersWithin = 10s;
 
 // What the console would have said in message boxes: kept, never shown, so that a command
 // says one line of its own.
@@ -136,6 +140,11 @@ private:
     int record();
     int runJob();
     int set();
+    int serve();
+    // The instrument's name in topics and metrics: given, or the port's.
+    std::string instrumentName() const;
+    std::optional<PublishPlan> publishPlan();
+    LogRow rowOf(const SamplingDataType& taken, const QDateTime& arrived) const;
     void printSettings();
     // The recording complete: its file, and its CSV when asked for.
     void saveRecording();
@@ -159,6 +168,7 @@ private:
     int status_ = 0;
     bool answered_ = false;
     Instrument_SetDataType settings_{};
+    const std::vector<std::string> voltageRanges_ = voltageRangeLabels();
     std::vector<std::string> currentRanges_ = designCurrentRangeLabels();
 };
 
@@ -293,39 +303,32 @@ int Session::measure() {
     // The connections end with this job.
     QObject scope;
     std::uint64_t seq = 0;
-    const std::vector<std::string> voltageRanges = voltageRangeLabels();
     if (job.format == MeasureFormat::Csv)
         print(logColumnHeader());
-    QObject::connect(
-        console_.get(), &Console::measurementTaken, &scope,
-        [&](const SamplingDataType& taken, const QDateTime& arrived) {
-            const auto name = [](const std::vector<std::string>& names, std::size_t index) {
-                return index < names.size() ? std::string_view(names[index]) : std::string_view();
-            };
-            const LogRow row = logRowOf(
-                taken, LogClock::time_point{std::chrono::milliseconds{arrived.toMSecsSinceEpoch()}},
-                name(voltageRanges, taken.U_Range), name(currentRanges_, taken.I_Range));
-            ++seq;
-            std::optional<HarmonicSpectra> harmonics;
-            if (job.harmonics)
-                harmonics = ComputeHarmonics(taken);
-            const HarmonicSpectra* orders = harmonics ? &*harmonics : nullptr;
-            std::string text;
-            switch (job.format) {
-            case MeasureFormat::Json:
-                text = measurementJson(row, seq, orders) + "\n";
-                break;
-            case MeasureFormat::Csv:
-                appendLogRow(text, row);
-                break;
-            case MeasureFormat::Text:
-                text = measurementTextBlock(row, seq, orders) + "\n";
-                break;
-            }
-            print(text);
-            if (job.count > 0 && seq >= job.count)
-                finish(0);
-        });
+    QObject::connect(console_.get(), &Console::measurementTaken, &scope,
+                     [&](const SamplingDataType& taken, const QDateTime& arrived) {
+                         const LogRow row = rowOf(taken, arrived);
+                         ++seq;
+                         std::optional<HarmonicSpectra> harmonics;
+                         if (job.harmonics)
+                             harmonics = ComputeHarmonics(taken);
+                         const HarmonicSpectra* orders = harmonics ? &*harmonics : nullptr;
+                         std::string text;
+                         switch (job.format) {
+                         case MeasureFormat::Json:
+                             text = measurementJson(row, seq, orders) + "\n";
+                             break;
+                         case MeasureFormat::Csv:
+                             appendLogRow(text, row);
+                             break;
+                         case MeasureFormat::Text:
+                             text = measurementTextBlock(row, seq, orders) + "\n";
+                             break;
+                         }
+                         print(text);
+                         if (job.count > 0 && seq >= job.count)
+                             finish(0);
+                     });
     QObject::connect(console_.get(), &Console::answersOverdue, &scope, [&] {
         finish(1, QStringLiteral("the instrument on %1 stopped answering").arg(portName()));
     });
@@ -474,6 +477,8 @@ int Session::runJob() {
         return record();
     case InstrumentCommandKind::Set:
         return set();
+    case InstrumentCommandKind::Serve:
+        return serve();
     case InstrumentCommandKind::Settings:
         break;
     }
@@ -536,6 +541,119 @@ int Session::set() {
         return status_;
     }
     printSettings();
+    return status_;
+}
+
+std::string Session::instrumentName() const {
+    if (!command_.serve.name.empty())
+        return command_.serve.name;
+    if (command_.link.simulate)
+        return "simulated";
+    return QFileInfo(portName()).fileName().toStdString();
+}
+
+LogRow Session::rowOf(const SamplingDataType& taken, const QDateTime& arrived) const {
+    const auto name = [](const std::vector<std::string>& names, std::size_t index) {
+        return index < names.size() ? std::string_view(names[index]) : std::string_view();
+    };
+    return logRowOf(taken,
+                    LogClock::time_point{std::chrono::milliseconds{arrived.toMSecsSinceEpoch()}},
+                    name(voltageRanges_, taken.U_Range), name(currentRanges_, taken.I_Range));
+}
+
+// The plan of --serve; none, said why, when a file it names cannot be read.
+std::optional<PublishPlan> Session::publishPlan() {
+    const ServeCommand& job = command_.serve;
+    PublishPlan plan;
+    plan.name = instrumentName();
+    plan.topicPrefix = job.topicPrefix;
+    plan.haDiscovery = job.haDiscovery;
+    if (job.metrics) {
+        plan.metricsAddress = QString::fromStdString(job.metrics->host);
+        plan.metricsPort = quint16(job.metrics->port);
+    }
+    if (!job.mqtt)
+        return plan;
+    MqttSettings mqtt;
+    mqtt.host = job.mqtt->host;
+    mqtt.port = job.mqtt->port;
+    mqtt.user = job.mqttUser;
+    mqtt.caFile = job.mqttCaFile;
+    mqtt.clientId = "voltrane-" + plan.name + "-" + std::to_string(::getpid());
+    if (!job.mqttPasswordFile.empty()) {
+        QFile file(QString::fromStdString(job.mqttPasswordFile));
+        if (!file.open(QIODevice::ReadOnly)) {
+            finish(1, QStringLiteral("the MQTT password file %1 cannot be read: %2")
+                          .arg(file.fileName(), file.errorString()));
+            return std::nullopt;
+        }
+        mqtt.password = file.readLine().trimmed().toStdString();
+    }
+    if (!mqtt.caFile.empty() && !QFileInfo(QString::fromStdString(mqtt.caFile)).isReadable()) {
+        finish(1, QStringLiteral("the MQTT CA file %1 cannot be read")
+                      .arg(QString::fromStdString(mqtt.caFile)));
+        return std::nullopt;
+    }
+    plan.mqtt = std::move(mqtt);
+    return plan;
+}
+
+// Everything in place before the first measurement is published: a fault at start ends the
+// service with one line, never leaves it half running.
+int Session::serve() {
+    std::optional<PublishPlan> plan = publishPlan();
+    if (!plan)
+        return status_;
+    Publication publication(*console_, std::move(*plan),
+                            [this](const SamplingDataType& taken, const QDateTime& arrived) {
+                                return rowOf(taken, arrived);
+                            });
+    bool ready = false;
+    QObject::connect(&publication, &Publication::ready, [&] {
+        ready = true;
+        loop_.quit();
+    });
+    QObject::connect(&publication, &Publication::failed,
+                     [&](const QString& reason) { finish(1, reason); });
+    QTimer waited;
+    waited.setSingleShot(true);
+    QObject::connect(&waited, &QTimer::timeout, [&] {
+        finish(1, QStringLiteral("the MQTT broker at %1 did not answer within %2 s")
+                      .arg(publication.broker()->brokerName())
+                      .arg(BrokerAnswersWithin.count()));
+    });
+    waited.start(BrokerAnswersWithin);
+    interruption_.onInterrupt = [&] { finish(1, QStringLiteral("interrupted before publishing")); };
+    publication.start();
+    if (!ready && status_ == 0)
+        loop_.exec();
+    waited.stop();
+    if (!ready)
+        return status_;
+
+    std::unique_ptr<MeasurementLogger> logger;
+    if (!command_.serve.log.empty()) {
+        logger = std::make_unique<MeasurementLogger>(*console_);
+        QObject::connect(logger.get(), &MeasurementLogger::stopped, [&](const QString& why) {
+            if (!why.isEmpty())
+                std::fputs(linePrefixed(why).c_str(), errors_);
+        });
+        MeasurementLogger::Plan logPlan;
+        logPlan.path = command_.serve.log;
+        if (!logger->start(logPlan)) {
+            publication.stop();
+            finish(1, messages_.last);
+            return status_;
+        }
+    }
+    console_->startContinuous();
+    interruption_.onInterrupt = [&] { finish(0); };
+    loop_.exec();
+    interruption_.onInterrupt = nullptr;
+    console_->stopMeasuring();
+    if (logger)
+        logger->stop();
+    publication.stop();
     return status_;
 }
 

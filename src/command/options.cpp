@@ -13,6 +13,7 @@ constexpr std::string_view Usage[] = {
     "voltrane --record FILE.vtr --seconds S [--rate R] [--csv FILE.csv]",
     "voltrane --settings [--format json|text]",
     "voltrane --set NAME=VALUE...",
+    "voltrane --serve [--mqtt HOST[:PORT]] [--metrics [ADDR:]PORT] [--log F]",
     "voltrane --export-csv INPUT OUTPUT",
     "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]",
 };
@@ -78,6 +79,36 @@ constexpr OptionDoc InstrumentCommands[] = {
      "when the instrument does not hold what was written."},
 };
 
+constexpr OptionDoc ServeOptions[] = {
+    {"--serve", "",
+     "Measure continuously, as the window's Continuous does, and publish every measurement to "
+     "an MQTT broker (--mqtt), as Prometheus metrics (--metrics) and to a measurement log "
+     "(--log), until SIGTERM or SIGINT; as a service, one per instrument. Fails at start, "
+     "with one line, when the broker refuses the connection, the metrics port cannot be "
+     "opened or a name cannot be a topic's."},
+    {"--mqtt", "HOST[:PORT]",
+     "The MQTT broker (port 1883, or 8883 with --mqtt-tls). Each measurement is one JSON "
+     "object as --measure prints it, on PREFIX/NAME/measurement at QoS 1, retained; "
+     "PREFIX/NAME/status says online, and offline when the instrument stops answering or "
+     "the service ends (also as the client's last will). While the broker is away the newest "
+     "100000 messages wait and are delivered in order when it returns."},
+    {"--mqtt-user", "USER", "Log in to the broker as USER."},
+    {"--mqtt-password-file", "FILE", "The password of --mqtt-user: the first line of FILE."},
+    {"--mqtt-tls", "CA-FILE",
+     "Connect to the broker over TLS, trusting the certificate authority in CA-FILE."},
+    {"--mqtt-topic", "PREFIX", "The first levels of the topics (default voltrane)."},
+    {"--name", "NAME",
+     "The instrument's name in the topics and the metrics' labels (default: the port's "
+     "name); no slash, # or +."},
+    {"--ha-discovery", "",
+     "Also publish retained discovery configs so Home Assistant shows the main quantities as "
+     "sensors of one device, with units and device classes."},
+    {"--metrics", "[ADDR:]PORT",
+     "Serve the latest measurement as Prometheus metrics at http://ADDR:PORT/metrics, "
+     "voltrane_voltage_rms_volts and the like in base units (energy in joules) with the label "
+     "instrument, voltrane_up and the link's counters; ADDR is 127.0.0.1 unless given."},
+};
+
 constexpr OptionDoc LinkOptionDocs[] = {
     {"--port", "DEVICE",
      "The instrument's port: a device such as /dev/ttyUSB0 or /dev/serial/by-id/..., or a "
@@ -106,6 +137,7 @@ constexpr OptionDoc FileCommands[] = {
 constexpr OptionGroup Groups[] = {
     {"Window", WindowOptions},
     {"Commands with the instrument (no window, no display needed)", InstrumentCommands},
+    {"The instrument as a service on the lab's network (no window)", ServeOptions},
     {"Link options of those commands; nothing is written to the settings", LinkOptionDocs},
     {"Commands with files (no window, no display needed)", FileCommands},
 };
@@ -276,6 +308,91 @@ void checkRecordCommand(Reader& reader, const RecordCommand& record) {
                     " at " + std::to_string(record.rate) + " samples per second");
 }
 
+// "host", "host:port", "[v6]:port"; the port 1-65535, `defaultPort` when none is given.
+std::optional<Endpoint> endpointOf(std::string_view text, int defaultPort) {
+    Endpoint endpoint{std::string(text), defaultPort};
+    std::string_view port;
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        endpoint.host = std::string(text.substr(1, close - 1));
+        const std::string_view rest = text.substr(close + 1);
+        if (!rest.empty() && !rest.starts_with(':'))
+            return std::nullopt;
+        port = rest.empty() ? rest : rest.substr(1);
+        if (!rest.empty() && port.empty())
+            return std::nullopt;
+    } else if (const std::size_t colon = text.rfind(':'); colon != std::string_view::npos) {
+        endpoint.host = std::string(text.substr(0, colon));
+        port = text.substr(colon + 1);
+        if (port.empty())
+            return std::nullopt;
+    }
+    if (!port.empty()) {
+        const std::optional<int> number = numberOf<int>(port);
+        if (!number || *number < 1 || *number > 65'535)
+            return std::nullopt;
+        endpoint.port = *number;
+    }
+    return endpoint;
+}
+
+bool readServeOption(Reader& reader, const std::string& argument, ServeCommand& serve) {
+    const auto text = [&](std::string& into) {
+        if (const auto value = reader.valueOf(argument))
+            into = *value;
+    };
+    if (argument == "--serve") {
+        return true;
+    } else if (argument == "--mqtt") {
+        if (const auto value = reader.valueOf(argument)) {
+            serve.mqtt = endpointOf(*value, 0);
+            if (!serve.mqtt)
+                reader.fail("--mqtt takes HOST or HOST:PORT, not \"" + *value + "\"");
+        }
+    } else if (argument == "--metrics") {
+        if (const auto value = reader.valueOf(argument)) {
+            serve.metrics = value->find_first_not_of("0123456789") == std::string::npos
+                                ? endpointOf("127.0.0.1:" + *value, 0)
+                                : endpointOf(*value, 0);
+            if (!serve.metrics || serve.metrics->port == 0)
+                reader.fail("--metrics takes PORT or ADDRESS:PORT, not \"" + *value + "\"");
+        }
+    } else if (argument == "--mqtt-user") {
+        text(serve.mqttUser);
+    } else if (argument == "--mqtt-password-file") {
+        text(serve.mqttPasswordFile);
+    } else if (argument == "--mqtt-tls") {
+        text(serve.mqttCaFile);
+    } else if (argument == "--mqtt-topic") {
+        text(serve.topicPrefix);
+    } else if (argument == "--name") {
+        text(serve.name);
+    } else if (argument == "--ha-discovery") {
+        serve.haDiscovery = true;
+    } else if (argument == "--log") {
+        text(serve.log);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void checkServeCommand(Reader& reader, ServeCommand& serve) {
+    if (!serve.mqtt && !serve.metrics && serve.log.empty())
+        reader.fail("--serve needs --mqtt, --metrics or --log: somewhere to publish");
+    const bool mqttOnly = !serve.mqttUser.empty() || !serve.mqttPasswordFile.empty() ||
+                          !serve.mqttCaFile.empty() || serve.haDiscovery;
+    if (mqttOnly && !serve.mqtt)
+        reader.fail("--mqtt-user, --mqtt-password-file, --mqtt-tls and --ha-discovery go with "
+                    "--mqtt");
+    if (!serve.mqttPasswordFile.empty() && serve.mqttUser.empty())
+        reader.fail("--mqtt-password-file goes with --mqtt-user");
+    if (serve.mqtt && serve.mqtt->port == 0)
+        serve.mqtt->port = serve.mqttCaFile.empty() ? 1883 : 8883;
+}
+
 } // namespace
 
 std::span<const std::string_view> usageLines() {
@@ -316,25 +433,29 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
     const auto given = [&](std::string_view option) {
         return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
     };
+    const bool serve = given("--serve");
     const bool measure = given("--measure");
-    const bool log = given("--log");
+    const bool log = given("--log") && !serve;
     const bool record = given("--record");
     const bool settings = given("--settings");
     const bool set = given("--set");
-    const int commands = int(measure) + int(log) + int(record) + int(settings) + int(set);
+    const int commands =
+        int(measure) + int(log) + int(record) + int(settings) + int(set) + int(serve);
     if (commands == 0)
         return std::nullopt;
     InstrumentCommand command;
     Reader reader(arguments, error);
     if (commands > 1)
-        reader.fail("--measure, --log, --record, --settings and --set are commands of their own; "
-                    "give one");
-    command.kind = measure    ? InstrumentCommandKind::Measure
+        reader.fail("--measure, --log, --record, --settings, --set and --serve are commands of "
+                    "their own; give one");
+    command.kind = serve      ? InstrumentCommandKind::Serve
+                   : measure  ? InstrumentCommandKind::Measure
                    : log      ? InstrumentCommandKind::Log
                    : record   ? InstrumentCommandKind::Record
                    : settings ? InstrumentCommandKind::Settings
                               : InstrumentCommandKind::Set;
-    const std::string_view named = measure    ? "--measure"
+    const std::string_view named = serve      ? "--serve"
+                                   : measure  ? "--measure"
                                    : log      ? "--log"
                                    : record   ? "--record"
                                    : settings ? "--settings"
@@ -343,6 +464,11 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
         const std::string& argument = reader.take();
         if (readLinkOption(reader, argument, command.link))
             continue;
+        if (serve) {
+            if (!readServeOption(reader, argument, command.serve))
+                reader.fail("\"" + argument + "\" is no option of --serve");
+            continue;
+        }
         if (argument == "--measure" || argument == "--settings") {
             continue;
         } else if (argument == "--log") {
@@ -392,6 +518,8 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
     }
     if (record && !reader.failed())
         checkRecordCommand(reader, command.record);
+    if (serve && !reader.failed())
+        checkServeCommand(reader, command.serve);
     if (set && !reader.failed() && command.changes.empty())
         reader.fail("--set needs one or more NAME=VALUE");
     if (measure && command.measure.harmonics && command.measure.format == MeasureFormat::Csv)

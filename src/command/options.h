@@ -66,7 +66,25 @@ struct RecordCommand {
     std::string csv;      // also the CSV export, when given
 };
 
-enum class InstrumentCommandKind { Measure, Log, Record, Settings, Set };
+// A host or address and a port: "broker.lab", "10.0.0.5:1884", "[::1]:9100".
+struct Endpoint {
+    std::string host;
+    int port = 0;
+};
+
+struct ServeCommand {
+    std::optional<Endpoint> mqtt;
+    std::string mqttUser;
+    std::string mqttPasswordFile;
+    std::string mqttCaFile; // TLS with this authority; none: plain TCP
+    std::string topicPrefix = "voltrane";
+    std::string name; // none: the port's name
+    bool haDiscovery = false;
+    std::optional<Endpoint> metrics; // host 127.0.0.1 unless given
+    std::string log;                 // also a measurement log, every result
+};
+
+enum class InstrumentCommandKind { Measure, Log, Record, Settings, Set, Serve };
 
 struct InstrumentCommand {
     InstrumentCommandKind kind = InstrumentCommandKind::Measure;
@@ -74,6 +92,7 @@ struct InstrumentCommand {
     MeasureCommand measure;
     LogCommand log;
     RecordCommand record;
+    ServeCommand serve;
     MeasureFormat settingsFormat = MeasureFormat::Json; // json or text
     std::vector<SettingChange> changes;                 // --set
 };

@@ -97,6 +97,45 @@ TEST(InstrumentCommandLine, ReadsTheSetCommand) {
     EXPECT_EQ(set.link.port, "/dev/ttyUSB0");
 }
 
+TEST(InstrumentCommandLine, ReadsTheServeCommand) {
+    const InstrumentCommand serve =
+        read("--serve --mqtt broker.lab --mqtt-user bench --mqtt-password-file pw --mqtt-topic "
+             "lab/power --name bench1 --ha-discovery --metrics 9100 --log run.csv --port COM3");
+    EXPECT_EQ(serve.kind, InstrumentCommandKind::Serve);
+    ASSERT_TRUE(serve.serve.mqtt);
+    EXPECT_EQ(serve.serve.mqtt->host, "broker.lab");
+    EXPECT_EQ(serve.serve.mqtt->port, 1883);
+    EXPECT_EQ(serve.serve.mqttUser, "bench");
+    EXPECT_EQ(serve.serve.mqttPasswordFile, "pw");
+    EXPECT_EQ(serve.serve.topicPrefix, "lab/power");
+    EXPECT_EQ(serve.serve.name, "bench1");
+    EXPECT_TRUE(serve.serve.haDiscovery);
+    ASSERT_TRUE(serve.serve.metrics);
+    EXPECT_EQ(serve.serve.metrics->host, "127.0.0.1") << "the loopback unless an address is given";
+    EXPECT_EQ(serve.serve.metrics->port, 9100);
+    EXPECT_EQ(serve.serve.log, "run.csv");
+    EXPECT_EQ(serve.link.port, "COM3");
+
+    const struct {
+        const char* line;
+        const char* host;
+        int port;
+    } endpoints[] = {
+        {"--serve --mqtt 10.0.0.5:1884", "10.0.0.5", 1884},
+        {"--serve --mqtt broker --mqtt-tls ca.pem", "broker", 8883},
+        {"--serve --mqtt [::1]:1885", "::1", 1885},
+        {"--serve --metrics 0.0.0.0:9200", "0.0.0.0", 9200},
+        {"--serve --metrics [::]:9300", "::", 9300},
+    };
+    for (const auto& e : endpoints) {
+        const InstrumentCommand command = read(e.line);
+        const auto& endpoint = command.serve.mqtt ? command.serve.mqtt : command.serve.metrics;
+        ASSERT_TRUE(endpoint) << e.line;
+        EXPECT_EQ(endpoint->host, e.host) << e.line;
+        EXPECT_EQ(endpoint->port, e.port) << e.line;
+    }
+}
+
 TEST(InstrumentCommandLine, SaysWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"--measure --count", "--count needs a value"},
@@ -109,7 +148,8 @@ TEST(InstrumentCommandLine, SaysWhatIsWrong) {
         {"--measure --format xml", "--format takes json, csv or text, not \"xml\""},
         {"--measure --interval -2", "--interval takes a number from 0"},
         {"--measure --duration 5", "\"--duration\" is no option of --measure"},
-        {"--measure --log x.csv", "--measure, --log, --record, --settings and --set are commands"},
+        {"--measure --log x.csv",
+         "--measure, --log, --record, --settings, --set and --serve are commands"},
         {"--settings --format csv", "--format takes json or text with --settings"},
         {"--settings --count 2", "\"--count\" is no option of --settings"},
         {"--set", "--set needs one or more NAME=VALUE"},
@@ -127,7 +167,17 @@ TEST(InstrumentCommandLine, SaysWhatIsWrong) {
         {"--record r.vtr --seconds 5 --u-range 6", "--u-range takes a number from 0 to 5"},
         {"--record r.vtr --seconds 5 --interval 1", "\"--interval\" is no option of --record"},
         {"--record r.vtr --log l.csv",
-         "--measure, --log, --record, --settings and --set are commands"},
+         "--measure, --log, --record, --settings, --set and --serve are commands"},
+        {"--serve", "--serve needs --mqtt, --metrics or --log"},
+        {"--serve --mqtt broker:0", "--mqtt takes HOST or HOST:PORT, not \"broker:0\""},
+        {"--serve --mqtt broker:", "--mqtt takes HOST or HOST:PORT"},
+        {"--serve --mqtt [::1", "--mqtt takes HOST or HOST:PORT"},
+        {"--serve --metrics 70000", "--metrics takes PORT or ADDRESS:PORT"},
+        {"--serve --metrics host", "--metrics takes PORT or ADDRESS:PORT"},
+        {"--serve --metrics 9100 --ha-discovery", "go with --mqtt"},
+        {"--serve --mqtt b --mqtt-password-file pw", "--mqtt-password-file goes with --mqtt-user"},
+        {"--serve --mqtt b --count 3", "\"--count\" is no option of --serve"},
+        {"--serve --measure --mqtt b", "are commands of their own"},
     };
     for (const auto& [line, reason] : cases) {
         CommandLineError error;
