@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "base/temporary_folder.h"
+#include "log/log_reader.h"
 
 extern char** environ;
 
@@ -287,9 +289,9 @@ TEST_F(ServeTest, PublishesEveryMeasurementItsStatusAndMetrics) {
     Broker broker(folder / "");
     const auto subscriber = subscribe(broker);
     const int metricsPort = freePort();
-    const auto service =
-        serve({"--mqtt", "127.0.0.1:" + std::to_string(broker.port), "--name", "bench1",
-               "--metrics", std::to_string(metricsPort), "--ha-discovery"});
+    const auto service = serve({"--mqtt", "127.0.0.1:" + std::to_string(broker.port), "--name",
+                                "bench1", "--metrics", std::to_string(metricsPort),
+                                "--ha-discovery", "--log", (folder / "bench1.csv").string()});
     ASSERT_TRUE(waitFor([&] { return sequence().size() >= 5; })) << errors();
     const std::string metrics = httpGet(metricsPort, "/metrics");
     std::ofstream(folder / "metrics.txt") << metrics;
@@ -314,6 +316,9 @@ TEST_F(ServeTest, PublishesEveryMeasurementItsStatusAndMetrics) {
     }));
     const std::vector<int> seqs = sequence();
     EXPECT_EQ(seqs, oneTo(int(seqs.size())));
+    const std::optional<LogSeries> log = readLog(contentOf(folder / "bench1.csv"));
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->rows(), seqs.size()) << "the log in the same process has every measurement";
     const std::vector<std::string> status = received("voltrane/bench1/status");
     EXPECT_THAT(status, testing::Contains("online"));
     EXPECT_THAT(received("voltrane/bench1/measurement").front(),
