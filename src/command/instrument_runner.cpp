@@ -654,6 +654,13 @@ int Session::serve() {
     if (logger)
         logger->stop();
     publication.stop();
+    // The service's last word in its journal.
+    std::fprintf(errors_, "voltrane: ended after %llu measurements",
+                 static_cast<unsigned long long>(publication.published()));
+    if (const MqttClient* broker = publication.broker())
+        std::fprintf(errors_, "; %llu messages dropped while the broker was away, %zu undelivered",
+                     static_cast<unsigned long long>(broker->dropped()), broker->waiting());
+    std::fputs("\n", errors_);
     return status_;
 }
 

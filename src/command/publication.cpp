@@ -74,7 +74,6 @@ void Publication::stop(std::chrono::milliseconds within) {
     if (mqtt_ && started_)
         mqtt_->finish({statusTopic(plan_.topicPrefix, plan_.name), std::string(Offline), true},
                       within);
-    mqtt_.reset();
     started_ = false;
 }
 

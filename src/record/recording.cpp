@@ -41,8 +41,8 @@ constexpr std::uint32_t StartDisplayNumber = 256;
 } // namespace
 
 Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision)
-    : RecordData(std::make_unique<RecordDataType>()),
-      RecordDataTemp(std::make_unique<RecordFileType>()), link_(link), window_(window),
+    : RecordData(makeZeroed<RecordDataType>()),
+      RecordDataTemp(makeZeroed<RecordFileType>()), link_(link), window_(window),
       supervision_(supervision) {
     // The record view's first zoom, which a record file must hold, with a window or without.
     RecordData->Display_Number = StartDisplayNumber;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/zeroed.h"
 #include "link/console_events.h"
 #include "link/recording_sink.h"
 #include "record/record_types.h"
@@ -20,7 +21,7 @@ class Recording final : public RecordingSink {
 public:
     Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision);
 
-    std::unique_ptr<RecordDataType> RecordData;
+    Zeroed<RecordDataType> RecordData;
     RecordHeaderType RecordHeader{};
     RecordInstrumentDataType RecordInstrumentData{};
     std::uint8_t Record_RUN = 0;
@@ -62,7 +63,7 @@ public:
 
     // The image of the last record file read or written; its first eight bytes come from
     // the last file opened.
-    std::unique_ptr<RecordFileType> RecordDataTemp;
+    Zeroed<RecordFileType> RecordDataTemp;
 
     // Ticks when a running recording has gone too long without its next packet (the last
     // one lost, or the instrument gone): the link has failed.

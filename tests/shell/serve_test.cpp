@@ -309,13 +309,15 @@ TEST_F(ServeTest, PublishesEveryMeasurementItsStatusAndMetrics) {
 
     service->signal(SIGTERM);
     EXPECT_EQ(service->wait(), 0) << errors();
-    EXPECT_EQ(errors(), "");
     ASSERT_TRUE(waitFor([&] {
         const auto status = received("voltrane/bench1/status");
         return !status.empty() && status.back() == "offline";
     }));
     const std::vector<int> seqs = sequence();
     EXPECT_EQ(seqs, oneTo(int(seqs.size())));
+    EXPECT_EQ(errors(), "voltrane: ended after " + std::to_string(seqs.size()) +
+                            " measurements; 0 messages dropped while the broker was away, 0 "
+                            "undelivered\n");
     const std::optional<LogSeries> log = readLog(contentOf(folder / "bench1.csv"));
     ASSERT_TRUE(log);
     EXPECT_EQ(log->rows(), seqs.size()) << "the log in the same process has every measurement";
