@@ -144,7 +144,6 @@ private:
     // The instrument's name in topics and metrics: given, or the port's.
     std::string instrumentName() const;
     std::optional<PublishPlan> publishPlan();
-    LogRow rowOf(const SamplingDataType& taken, const QDateTime& arrived) const;
     void printSettings();
     // The recording complete: its file, and its CSV when asked for.
     void saveRecording();
@@ -168,7 +167,6 @@ private:
     int status_ = 0;
     bool answered_ = false;
     Instrument_SetDataType settings_{};
-    const std::vector<std::string> voltageRanges_ = voltageRangeLabels();
     std::vector<std::string> currentRanges_ = designCurrentRangeLabels();
 };
 
@@ -303,11 +301,12 @@ int Session::measure() {
     // The connections end with this job.
     QObject scope;
     std::uint64_t seq = 0;
+    const MeasurementRows rows(*console_);
     if (job.format == MeasureFormat::Csv)
         print(logColumnHeader());
     QObject::connect(console_.get(), &Console::measurementTaken, &scope,
                      [&](const SamplingDataType& taken, const QDateTime& arrived) {
-                         const LogRow row = rowOf(taken, arrived);
+                         const LogRow row = rows.rowOf(taken, arrived);
                          ++seq;
                          std::optional<HarmonicSpectra> harmonics;
                          if (job.harmonics)
@@ -552,15 +551,6 @@ std::string Session::instrumentName() const {
     return QFileInfo(portName()).fileName().toStdString();
 }
 
-LogRow Session::rowOf(const SamplingDataType& taken, const QDateTime& arrived) const {
-    const auto name = [](const std::vector<std::string>& names, std::size_t index) {
-        return index < names.size() ? std::string_view(names[index]) : std::string_view();
-    };
-    return logRowOf(taken,
-                    LogClock::time_point{std::chrono::milliseconds{arrived.toMSecsSinceEpoch()}},
-                    name(voltageRanges_, taken.U_Range), name(currentRanges_, taken.I_Range));
-}
-
 // The plan of --serve; none, said why, when a file it names cannot be read.
 std::optional<PublishPlan> Session::publishPlan() {
     const ServeCommand& job = command_.serve;
@@ -604,10 +594,7 @@ int Session::serve() {
     std::optional<PublishPlan> plan = publishPlan();
     if (!plan)
         return status_;
-    Publication publication(*console_, std::move(*plan),
-                            [this](const SamplingDataType& taken, const QDateTime& arrived) {
-                                return rowOf(taken, arrived);
-                            });
+    Publication publication(*console_, std::move(*plan));
     bool ready = false;
     QObject::connect(&publication, &Publication::ready, [&] {
         ready = true;

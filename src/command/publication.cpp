@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "publish/metrics_server.h"
 
-Publication::Publication(Console& console, PublishPlan plan, RowOf rowOf)
-    : console_(console), plan_(std::move(plan)), rowOf_(std::move(rowOf)) {}
+Publication::Publication(Console& console, PublishPlan plan)
+    : console_(console), plan_(std::move(plan)), rows_(console) {}
 
 Publication::~Publication() = default;
 
@@ -82,7 +82,7 @@ quint16 Publication::metricsPort() const {
 }
 
 void Publication::take(const SamplingDataType& measurement, const QDateTime& arrived) {
-    latest_ = rowOf_(measurement, arrived);
+    latest_ = rows_.rowOf(measurement, arrived);
     ++seq_;
     setUp(true);
     if (mqtt_)

@@ -4,12 +4,12 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "command/publication_text.h"
+#include "console/measurement_rows.h"
 #include "publish/mqtt_client.h"
 
 class Console;
@@ -34,10 +34,7 @@ struct PublishPlan {
 class Publication : public QObject {
     Q_OBJECT
 public:
-    // `rowOf` makes a measurement's row with its range names, as the log and --measure do.
-    using RowOf = std::function<LogRow(const SamplingDataType&, const QDateTime&)>;
-
-    Publication(Console& console, PublishPlan plan, RowOf rowOf);
+    Publication(Console& console, PublishPlan plan);
     ~Publication() override;
 
     // Checks the names, opens the metrics port and connects to the broker: ready() when all
@@ -62,7 +59,7 @@ private:
 
     Console& console_;
     PublishPlan plan_;
-    RowOf rowOf_;
+    MeasurementRows rows_;
     std::unique_ptr<MqttClient> mqtt_;
     std::unique_ptr<MetricsServer> metrics_;
     bool started_ = false;

@@ -148,6 +148,7 @@ void Console::Relay::linkStateChanged(LinkState state) {
 void Console::Relay::settingsRead(const SettingsAnswer& answer) {
     Instrument_SetDataType settings{};
     takeSettingsImage(settings, answer.image);
+    console_.model_ = settings.MODEL;
     emit console_.settingsRead(settings);
 }
 

@@ -70,6 +70,7 @@ class Console : public QObject {
     };
 
     Relay relay_{*this};
+    std::optional<std::uint8_t> model_;
 
     void bindParts(const ConsoleFiles& files);
 
@@ -110,6 +111,8 @@ public:
     void writeSettings(const Instrument_SetDataType& settings);
     // The settings read again; told as settingsRead.
     void readSettings();
+    // The model the instrument said it is when its settings were read last; none before.
+    std::optional<std::uint8_t> instrumentModel() const { return model_; }
 
     // Who the console tells and asks: its window, or the stand-in of a console without one.
     ConsoleWindow& window() const { return window_; }

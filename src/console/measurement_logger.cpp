@@ -4,30 +4,14 @@
 
 #include "base/language_entries.h"
 #include "console/console.h"
-#include "instrument/range_labels.h"
 #include "vcl/console_window.h"
 #include "vcl/dialogs.h"
 
-namespace {
-
-std::string_view nameAt(const std::vector<std::string>& names, std::size_t index) {
-    return index < names.size() ? std::string_view(names[index]) : std::string_view();
-}
-
-LogClock::time_point logTime(const QDateTime& time) {
-    return LogClock::time_point{std::chrono::milliseconds{time.toMSecsSinceEpoch()}};
-}
-
-} // namespace
-
-MeasurementLogger::MeasurementLogger(Console& console)
-    : console_(console), voltageRanges_(voltageRangeLabels()),
-      currentRanges_(designCurrentRangeLabels()) {
+MeasurementLogger::MeasurementLogger(Console& console) : console_(console), rows_(console) {
     ticks_.setInterval(std::chrono::milliseconds(FlushEvery));
     connect(&ticks_, &QTimer::timeout, this, &MeasurementLogger::tick);
     connect(&console_, &Console::measurementTaken, this, &MeasurementLogger::take);
     connect(&console_, &Console::answersOverdue, this, &MeasurementLogger::overdue);
-    connect(&console_, &Console::settingsRead, this, &MeasurementLogger::useModel);
 }
 
 MeasurementLogger::~MeasurementLogger() = default;
@@ -73,9 +57,7 @@ std::chrono::seconds MeasurementLogger::elapsed() const {
 void MeasurementLogger::take(const SamplingDataType& measurement, const QDateTime& arrived) {
     if (!file_)
         return;
-    add(interval_->add(logRowOf(measurement, logTime(arrived),
-                                nameAt(voltageRanges_, measurement.U_Range),
-                                nameAt(currentRanges_, measurement.I_Range))));
+    add(interval_->add(rows_.rowOf(measurement, arrived)));
 }
 
 // One gap row for a silence, after the results that came before it.
@@ -86,11 +68,6 @@ void MeasurementLogger::overdue() {
     add(gapRow(LogClock::now()));
 }
 
-void MeasurementLogger::useModel(const Instrument_SetDataType& settings) {
-    currentRanges_ = currentRangeLabels(settings.MODEL);
-    model_ = settings.MODEL;
-}
-
 LogHeader MeasurementLogger::headerOf(const Plan& plan) const {
     LogHeader header = plan.header;
     header.start = started_;
@@ -98,7 +75,8 @@ LogHeader MeasurementLogger::headerOf(const Plan& plan) const {
     if (header.console.empty())
         header.console = "Voltrane " VOLTRANE_VERSION;
     if (header.instrument.empty())
-        header.instrument = model_ ? "KTR3310, model " + std::to_string(*model_) : "KTR3310";
+        header.instrument =
+            rows_.model() ? "KTR3310, model " + std::to_string(*rows_.model()) : "KTR3310";
     if (header.port.empty()) {
         header.port = console_.port.DevicePath();
         header.address = console_.link.instrumentAddress();

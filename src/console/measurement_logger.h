@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/measurement_rows.h"
 #include "log/log_file.h"
 #include "log/log_rows.h"
 
@@ -65,7 +66,6 @@ signals:
 private:
     void take(const SamplingDataType& measurement, const QDateTime& arrived);
     void overdue();
-    void useModel(const Instrument_SetDataType& settings);
     void tick();
     void add(const std::optional<LogRow>& row);
     // The file failed: the log ends, and the user is told once.
@@ -82,7 +82,5 @@ private:
     LogClock::time_point started_;
     QTimer ticks_;
     int ticksSinceSync_ = 0;
-    std::vector<std::string> voltageRanges_;
-    std::vector<std::string> currentRanges_;
-    std::optional<std::uint8_t> model_;
+    MeasurementRows rows_;
 };

@@ -80,6 +80,10 @@ TEST_F(InstrumentCommandTest, OneMeasurementIsOneJsonLine) {
                                        "\"voltage_rms_v\":2(19\\.9|20)[0-9.]*,.*\\}"));
     EXPECT_THAT(lines[0], HasSubstr("\"current_rms_a\":1"));
     EXPECT_THAT(lines[0], HasSubstr(",\"voltage_range\":\""));
+    EXPECT_THAT(lines[0], HasSubstr(",\"current_range\":\"2.0 A\"}"));
+    // The current ranges are named as the connected model names them.
+    const Run ten = run("--measure --simulate=--model\\ 10");
+    EXPECT_THAT(ten.out, HasSubstr(",\"current_range\":\"1.0 A\"}"));
 }
 
 // The instrument at a port given by its path, as a script names a USB or RS-485 adapter: the
