@@ -64,6 +64,11 @@ constexpr CaptionKey CaptionKeys[] = {
     {Options, "sLabel15", "Options", "Date", TwoBlanks},
     {Options, "sButton3", "Options", "Default", NoSuffix},
     {Options, "sButton2", "Options", "Save_and_update", NoSuffix},
+    {Options, "sLabel17", "Options", "Publish", TwoBlanks},
+    {Options, "sCheckBox3", "Options", "Publish_On", NoSuffix},
+    {Options, "sLabel18", "Options", "MQTT_Broker", NoSuffix},
+    {Options, "sLabel19", "Options", "MQTT_Topic", NoSuffix},
+    {Options, "sLabel20", "Options", "Metrics_Port", NoSuffix},
 
     {Instrument, "sLabel2", "Options", "External_transformer_settings", TwoBlanks},
     {Instrument, "sLabel25", "Options", "CT_phase_shift ", TwoBlanks},

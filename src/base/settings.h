@@ -51,15 +51,25 @@ inline constexpr IntegerSetting PenWidthIndex{"Pen", "Width", 2, 0, 2};
 inline constexpr IntegerSetting Language{"Language", "Language", 2, 0, 3};
 inline constexpr IntegerSetting PowerCurve{"PowerDisplay", "Open", 2, 0, 1};
 
+// Publishing from the window: on or off, the metrics port (0: none).
+inline constexpr IntegerSetting PublishOn{"Publish", "On", 0, 0, 1};
+inline constexpr IntegerSetting MetricsPort{"Publish", "MetricsPort", 0, 0, 65535};
+
 // Every number the file holds, for checks that go through all of them.
 inline constexpr const IntegerSetting* AllIntegers[] = {
-    &BaudIndex, &Port,      &Address,    &Colors[0],     &Colors[1], &Colors[2],
-    &Colors[3], &Colors[4], &ThemeIndex, &PenWidthIndex, &Language,  &PowerCurve};
+    &BaudIndex, &Port,       &Address,       &Colors[0], &Colors[1],  &Colors[2], &Colors[3],
+    &Colors[4], &ThemeIndex, &PenWidthIndex, &Language,  &PowerCurve, &PublishOn, &MetricsPort};
 
 // The report header's texts.
 inline constexpr TextSetting Project{"Print", "Project", "2"};
 inline constexpr TextSetting Organization{"Print", "Organization", "2"};
 inline constexpr TextSetting Operator{"Print", "Operator", "2"};
+
+// The broker as HOST[:PORT] (none: no broker), the first level of the topics and the
+// instrument's name in them (none: the port's).
+inline constexpr TextSetting PublishBroker{"Publish", "Broker", ""};
+inline constexpr TextSetting PublishTopic{"Publish", "Topic", "voltrane"};
+inline constexpr TextSetting PublishName{"Publish", "Name", ""};
 
 // [Devices]: the device of a port number other than the default one (`COMn`), and the
 // plug-and-play identity of that port (`COMn_ID`); empty when not set.

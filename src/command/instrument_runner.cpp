@@ -548,7 +548,7 @@ std::string Session::instrumentName() const {
         return command_.serve.name;
     if (command_.link.simulate)
         return "simulated";
-    return QFileInfo(portName()).fileName().toStdString();
+    return instrumentNameOfDevice(portName().toStdString());
 }
 
 // The plan of --serve; none, said why, when a file it names cannot be read.

@@ -308,36 +308,6 @@ void checkRecordCommand(Reader& reader, const RecordCommand& record) {
                     " at " + std::to_string(record.rate) + " samples per second");
 }
 
-// "host", "host:port", "[v6]:port"; the port 1-65535, `defaultPort` when none is given.
-std::optional<Endpoint> endpointOf(std::string_view text, int defaultPort) {
-    Endpoint endpoint{std::string(text), defaultPort};
-    std::string_view port;
-    if (text.starts_with('[')) {
-        const std::size_t close = text.find(']');
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        endpoint.host = std::string(text.substr(1, close - 1));
-        const std::string_view rest = text.substr(close + 1);
-        if (!rest.empty() && !rest.starts_with(':'))
-            return std::nullopt;
-        port = rest.empty() ? rest : rest.substr(1);
-        if (!rest.empty() && port.empty())
-            return std::nullopt;
-    } else if (const std::size_t colon = text.rfind(':'); colon != std::string_view::npos) {
-        endpoint.host = std::string(text.substr(0, colon));
-        port = text.substr(colon + 1);
-        if (port.empty())
-            return std::nullopt;
-    }
-    if (!port.empty()) {
-        const std::optional<int> number = numberOf<int>(port);
-        if (!number || *number < 1 || *number > 65'535)
-            return std::nullopt;
-        endpoint.port = *number;
-    }
-    return endpoint;
-}
-
 bool readServeOption(Reader& reader, const std::string& argument, ServeCommand& serve) {
     const auto text = [&](std::string& into) {
         if (const auto value = reader.valueOf(argument))
@@ -529,4 +499,33 @@ std::optional<InstrumentCommand> instrumentCommand(const std::vector<std::string
     if (reader.failed())
         return std::nullopt;
     return command;
+}
+
+std::optional<Endpoint> endpointOf(std::string_view text, int defaultPort) {
+    Endpoint endpoint{std::string(text), defaultPort};
+    std::string_view port;
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        endpoint.host = std::string(text.substr(1, close - 1));
+        const std::string_view rest = text.substr(close + 1);
+        if (!rest.empty() && !rest.starts_with(':'))
+            return std::nullopt;
+        port = rest.empty() ? rest : rest.substr(1);
+        if (!rest.empty() && port.empty())
+            return std::nullopt;
+    } else if (const std::size_t colon = text.rfind(':'); colon != std::string_view::npos) {
+        endpoint.host = std::string(text.substr(0, colon));
+        port = text.substr(colon + 1);
+        if (port.empty())
+            return std::nullopt;
+    }
+    if (!port.empty()) {
+        const std::optional<int> number = numberOf<int>(port);
+        if (!number || *number < 1 || *number > 65'535)
+            return std::nullopt;
+        endpoint.port = *number;
+    }
+    return endpoint;
 }

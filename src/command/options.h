@@ -72,6 +72,10 @@ struct Endpoint {
     int port = 0;
 };
 
+// "host", "host:port" or "[v6 address]:port" as an endpoint, the port 1-65535 or
+// `defaultPort` where none is given; nothing for a text that is none of these.
+std::optional<Endpoint> endpointOf(std::string_view text, int defaultPort);
+
 struct ServeCommand {
     std::optional<Endpoint> mqtt;
     std::string mqttUser;

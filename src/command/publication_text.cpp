@@ -169,6 +169,16 @@ std::optional<std::string> topicPrefixFault(std::string_view prefix) {
     return std::nullopt;
 }
 
+std::string instrumentNameOfDevice(std::string_view devicePath) {
+    constexpr std::string_view PseudoTerminals = "/dev/pts/";
+    if (devicePath.starts_with(PseudoTerminals) && devicePath.size() > PseudoTerminals.size())
+        return "pts" + std::string(devicePath.substr(PseudoTerminals.size()));
+    const std::size_t slash = devicePath.rfind('/');
+    const std::string_view name =
+        slash == std::string_view::npos ? devicePath : devicePath.substr(slash + 1);
+    return name.empty() ? "voltrane" : std::string(name);
+}
+
 std::string measurementTopic(std::string_view prefix, std::string_view name) {
     return std::string(prefix) + "/" + std::string(name) + "/measurement";
 }

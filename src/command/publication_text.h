@@ -19,6 +19,11 @@ std::optional<std::string> instrumentNameFault(std::string_view name);
 // "a/"), a control character; nothing when it can. Levels apart by "/" are allowed.
 std::optional<std::string> topicPrefixFault(std::string_view prefix);
 
+// The name an instrument goes by when none is given: its device's, "ttyUSB0" for
+// /dev/ttyUSB0, "usb-...-if00" for a link in /dev/serial/by-id/, "pts3" for the
+// pseudo-terminal /dev/pts/3; "voltrane" for none.
+std::string instrumentNameOfDevice(std::string_view devicePath);
+
 // "voltrane/bench1/measurement", "voltrane/bench1/status".
 std::string measurementTopic(std::string_view prefix, std::string_view name);
 std::string statusTopic(std::string_view prefix, std::string_view name);

@@ -36,8 +36,10 @@ std::int64_t decimalValue(const QString& text) {
 TFrame_Options::TFrame_Options(Console& console, ConsoleFiles files, DisplayControlType& display,
                                OptionsHost& host, QWidget* parent)
     : QWidget(parent), Timer1(console.supervision.UsbWatchdog), console_(console),
-      files_(std::move(files)), display_(display), host_(host) {
+      files_(std::move(files)), display_(display), host_(host),
+      publishing_(console, files_.settingsFile) {
     ui.setupUi(this);
+    connect(&publishing_, &SettingsPublishing::stateChanged, this, &TFrame_Options::showPublishing);
     connect(ui.sButton1, &QPushButton::clicked, this,
             reportingErrors(this, &TFrame_Options::sButton1Click));
     connect(ui.sButton2, &QPushButton::clicked, this,
@@ -93,7 +95,46 @@ void TFrame_Options::Updata_Options() {
     ui.sEdit3->setText(QString::fromStdString(footer.organization));
     ui.sEdit4->setText(QString::fromStdString(footer.operatorName));
     ui.sEdit5->setText(QString::fromStdString(footer.testDate));
+    showPublishSettings(file);
     host_.redrawViews();
+}
+
+void TFrame_Options::showPublishSettings(const SettingsFile& file) {
+    ui.sCheckBox3->setChecked(file.read(Setting::PublishOn) == 1);
+    ui.sEdit6->setText(QString::fromStdString(file.read(Setting::PublishBroker)));
+    ui.sEdit7->setText(QString::fromStdString(file.read(Setting::PublishTopic)));
+    ui.sEdit8->setText(QString::number(file.read(Setting::MetricsPort)));
+}
+
+// A metrics port that is no port is kept as 0, none.
+void TFrame_Options::savePublishSettings(SettingsFile& file) {
+    file.write(Setting::PublishOn, ui.sCheckBox3->isChecked() ? 1 : 0);
+    file.write(Setting::PublishBroker, ui.sEdit6->text().trimmed().toStdString());
+    file.write(Setting::PublishTopic, ui.sEdit7->text().trimmed().toStdString());
+    const std::int64_t port = decimalValue(ui.sEdit8->text());
+    file.write(Setting::MetricsPort, port >= 0 && port <= 65'535 ? std::int32_t(port) : 0);
+}
+
+void TFrame_Options::showPublishing() {
+    switch (publishing_.state()) {
+    case SettingsPublishing::State::Off:
+        ui.sLabel21->setText(host_.hint(HintEntry::NotPublishing).trimmed());
+        break;
+    case SettingsPublishing::State::Starting:
+    case SettingsPublishing::State::Publishing:
+        ui.sLabel21->setText(host_.hint(HintEntry::PublishingTo)
+                                 .trimmed()
+                                 .arg(publishing_.where(), publishing_.name()));
+        break;
+    case SettingsPublishing::State::Failed:
+        ui.sLabel21->setText(
+            host_.hint(HintEntry::PublishingFailed).trimmed().arg(publishing_.reason()));
+        break;
+    }
+}
+
+void TFrame_Options::startPublishing() {
+    publishing_.apply();
 }
 
 // Switches the serial component to the port of the selected list entry and opens it.
@@ -137,7 +178,9 @@ void TFrame_Options::sButton2Click() {
     file.write(Setting::Project, ui.sEdit2->text().toStdString());
     file.write(Setting::Organization, ui.sEdit3->text().toStdString());
     file.write(Setting::Operator, ui.sEdit4->text().toStdString());
+    savePublishSettings(file);
     Updata_Options();
+    publishing_.apply();
 }
 
 void TFrame_Options::sButton3Click() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "command/settings_publishing.h"
 #include "console/console.h"
 #include "display/display_control.h"
 #include "ui_frame_options.h"
@@ -20,15 +21,17 @@ public:
     virtual void redrawViews() = 0;
     // The captions and texts of the language the settings now name.
     virtual void LoadLanguage() = 0;
-    // A message of the language in use, by its entry.
+    // A message and a hint text of the language in use, by their entries.
     virtual const QString& message(std::size_t entry) const = 0;
+    virtual const QString& hint(std::size_t entry) const = 0;
 
 protected:
     ~OptionsHost() = default;
 };
 
-// The software settings page: serial link, display colours and pen, theme, language,
-// power curve and report header texts, kept in SysSet.ini; and the USB link watchdog.
+// The software settings page: serial link, publishing to the lab's network, display colours
+// and pen, theme, language, power curve and report header texts, kept in SysSet.ini; and the
+// USB link watchdog.
 class TFrame_Options : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +47,10 @@ public:
     void sComboBox4Change();
 
     void fillThemeList(const QStringList& names);
+    // Publishing as the settings say, from the window's start.
+    void startPublishing();
+    // What publishing does, in the language in use.
+    void showPublishing();
 
     Ui::TFrame_Options ui;
     // The USB watchdog, which the link supervision owns and pauses.
@@ -54,9 +61,12 @@ private:
     std::array<ColorSelect*, 5> colorSelectors() const;
     void applySelectedPort(SettingsFile& file);
     void setAddressColor(bool valid);
+    void showPublishSettings(const SettingsFile& file);
+    void savePublishSettings(SettingsFile& file);
 
     Console& console_;
     ConsoleFiles files_;
     DisplayControlType& display_;
     OptionsHost& host_;
+    SettingsPublishing publishing_;
 };

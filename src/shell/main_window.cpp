@@ -267,6 +267,7 @@ void TForm1::FormCreate() {
     Search_Communication_Port();
     Frame_Options->Updata_Options();
     applyThemeAt(*qApp, Frame_Options->ui.sComboBox2->currentIndex());
+    Frame_Options->startPublishing();
     runReportingErrors([this] { openCommandLineFile(); });
 }
 
@@ -711,6 +712,7 @@ void TForm1::LoadLanguage() {
     statusBoard_->showLanguage();
     Frame_Instrument_Options->showLanguage();
     Frame_Trend->showLanguage(language, *ui.sComboBox5, *ui.sComboBox6);
+    Frame_Options->showPublishing();
 }
 
 // Captions of the main window all sit on the ribbon; looking only there keeps its names

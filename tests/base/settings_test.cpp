@@ -21,7 +21,8 @@ std::set<Key> tableKeys() {
     for (const IntegerSetting* setting : Setting::AllIntegers)
         add(*setting);
     for (const TextSetting& setting :
-         {Setting::AddressText, Setting::Project, Setting::Organization, Setting::Operator})
+         {Setting::AddressText, Setting::Project, Setting::Organization, Setting::Operator,
+          Setting::PublishBroker, Setting::PublishTopic, Setting::PublishName})
         add(setting);
     return keys;
 }

@@ -32,6 +32,14 @@ TEST(PublicationNames, RefuseWhatCannotBeATopicLevel) {
     EXPECT_EQ(instrumentNameFault("bench#").value_or(""),
               "the instrument's name \"bench#\" holds an MQTT wildcard (# or +), a slash or a "
               "control character");
+    const std::pair<const char*, const char*> devices[] = {
+        {"/dev/ttyUSB0", "ttyUSB0"},
+        {"/dev/serial/by-id/usb-KTR-if00", "usb-KTR-if00"},
+        {"/dev/pts/3", "pts3"},
+        {"", "voltrane"},
+    };
+    for (const auto& [device, name] : devices)
+        EXPECT_EQ(instrumentNameOfDevice(device), name) << device;
     EXPECT_EQ(measurementTopic("lab/benches", "bench1"), "lab/benches/bench1/measurement");
     EXPECT_EQ(statusTopic("voltrane", "bench1"), "voltrane/bench1/status");
 }
