@@ -240,6 +240,15 @@ TEST_F(ServeTest, AnInstrumentGoneAndBackIsOfflineThenOnline) {
     const auto service = serve({"--mqtt", "127.0.0.1:" + std::to_string(broker.port), "--name",
                                 "bench1", "--metrics", std::to_string(metricsPort)},
                                "--simulate=--fault vanish=0.05 --vanish-for 3000 --seed 3");
+    const auto wentOffline = [&] {
+        const auto status = received("voltrane/bench1/status");
+        const auto online = std::find(status.begin(), status.end(), "online");
+        return std::find(online, status.end(), "offline") != status.end();
+    };
+    ASSERT_TRUE(waitFor(wentOffline, 30s)) << errors();
+    EXPECT_THAT(httpGet(metricsPort, "/metrics"),
+                HasSubstr("\nvoltrane_up{instrument=\"bench1\"} 0\n"))
+        << "while the instrument is away";
     ASSERT_TRUE(waitFor(
         [&] {
             const auto status = received("voltrane/bench1/status");
