@@ -190,6 +190,21 @@ TEST_F(ServeTest, ABrokerRestartLosesNothing) {
     EXPECT_EQ(seqs, oneTo(int(seqs.size()))) << "every seq once, in order";
 }
 
+// A service that dies without a word is said offline by the broker, its last will.
+TEST_F(ServeTest, ADeadServiceIsOfflineByItsLastWill) {
+    Broker broker(folder / "");
+    const auto subscriber = subscribe(broker);
+    const auto service =
+        serve({"--mqtt", "127.0.0.1:" + std::to_string(broker.port), "--name", "bench1"});
+    ASSERT_TRUE(waitFor([&] { return sequence().size() >= 2; })) << errors();
+    service->signal(SIGKILL);
+    service->wait();
+    EXPECT_TRUE(waitFor([&] {
+        const auto status = received("voltrane/bench1/status");
+        return !status.empty() && status.back() == "offline";
+    }));
+}
+
 // What would leave a service half running ends it at start with one line and status 1:
 // a broker that refuses the login or is not there, a TLS handshake that fails, a metrics
 // port in use, a name that cannot be a topic level.
