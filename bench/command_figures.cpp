@@ -11,11 +11,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -24,37 +22,16 @@
 #include <thread>
 #include <vector>
 
+#include "base/spawned_process.h"
 #include "base/temporary_folder.h"
 #include "log/log_reader.h"
 #include "record/record_file.h"
 #include "sent_packets.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-pid_t spawn(const std::vector<std::string>& arguments, const fs::path& out,
-            const fs::path& errors) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        throw std::runtime_error("cannot start " + arguments[0]);
-    return pid;
-}
 
 struct Finished {
     int status = -1;
@@ -66,7 +43,9 @@ struct Finished {
 Finished runTimed(const std::vector<std::string>& arguments, const fs::path& out,
                   const fs::path& errors) {
     const Clock::time_point start = Clock::now();
-    const pid_t pid = spawn(arguments, out, errors);
+    const pid_t pid = spawnProcess(arguments, out, errors);
+    if (pid < 0)
+        throw std::runtime_error("cannot start " + arguments[0]);
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
@@ -87,9 +66,9 @@ class TracedSimulator {
 public:
     TracedSimulator(const fs::path& build, const fs::path& folder)
         : link(folder / "instrument"), trace(folder / "trace") {
-        pid_ = spawn({(build / "voltrane-sim").string(), "--trace", "--noise", "0.5", "--link",
-                      link.string()},
-                     folder / "simulator", trace);
+        pid_ = spawnProcess({(build / "voltrane-sim").string(), "--trace", "--noise", "0.5",
+                             "--link", link.string()},
+                            folder / "simulator", trace);
         for (int waited = 0; waited < 100 && !fs::exists(link); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -53,6 +54,15 @@ inline std::set<std::string> folderEntries(const std::filesystem::path& folder) 
 inline std::string contentOf(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The lines of a text, without their ends.
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 inline std::vector<unsigned char> fileBytes(const std::filesystem::path& path) {

@@ -34,14 +34,6 @@ std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class InstrumentCommandTest : public testing::Test {
 protected:
     struct Run {

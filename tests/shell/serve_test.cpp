@@ -56,14 +56,6 @@ constexpr const char* TestAuthority =
     "+/agrItLUwi6eQI6cLngmW5kHM7q7TWV8TWiH/1AWDktSveCfdA0l5Hl3w==\n"
     "-----END CERTIFICATE-----\n";
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class ServeTest : public testing::Test {
 protected:
     ServeTest() { ::setenv("VOLTRANE_HOME", folder.path().c_str(), 1); }
@@ -106,6 +98,11 @@ protected:
         return seqs;
     }
     std::string errors() const { return contentOf(folder / "serve.errors"); }
+    // Whether the last status received is offline.
+    bool saidOffline() const {
+        const std::vector<std::string> status = received("voltrane/bench1/status");
+        return !status.empty() && status.back() == "offline";
+    }
 
     TemporaryFolder folder;
 };
@@ -144,10 +141,7 @@ TEST_F(ServeTest, PublishesEveryMeasurementItsStatusAndMetrics) {
 
     service->signal(SIGTERM);
     EXPECT_EQ(service->wait(), 0) << errors();
-    ASSERT_TRUE(waitFor([&] {
-        const auto status = received("voltrane/bench1/status");
-        return !status.empty() && status.back() == "offline";
-    }));
+    ASSERT_TRUE(waitFor([&] { return saidOffline(); }));
     const std::vector<int> seqs = sequence();
     EXPECT_EQ(seqs, oneTo(int(seqs.size())));
     EXPECT_EQ(errors(), "voltrane: ended after " + std::to_string(seqs.size()) +
@@ -182,10 +176,7 @@ TEST_F(ServeTest, ABrokerRestartLosesNothing) {
     ASSERT_TRUE(waitFor([&] { return sequence().size() > before + 20; }, 20s)) << errors();
     service->signal(SIGINT);
     EXPECT_EQ(service->wait(), 0) << errors();
-    ASSERT_TRUE(waitFor([&] {
-        const auto status = received("voltrane/bench1/status");
-        return !status.empty() && status.back() == "offline";
-    }));
+    ASSERT_TRUE(waitFor([&] { return saidOffline(); }));
     const std::vector<int> seqs = sequence();
     EXPECT_EQ(seqs, oneTo(int(seqs.size()))) << "every seq once, in order";
 }
@@ -199,10 +190,7 @@ TEST_F(ServeTest, ADeadServiceIsOfflineByItsLastWill) {
     ASSERT_TRUE(waitFor([&] { return sequence().size() >= 2; })) << errors();
     service->signal(SIGKILL);
     service->wait();
-    EXPECT_TRUE(waitFor([&] {
-        const auto status = received("voltrane/bench1/status");
-        return !status.empty() && status.back() == "offline";
-    }));
+    EXPECT_TRUE(waitFor([&] { return saidOffline(); }));
 }
 
 // What would leave a service half running ends it at start with one line and status 1:
