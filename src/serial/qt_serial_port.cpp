@@ -5,9 +5,6 @@
 
 #include <sys/ioctl.h>
 
-#include <filesystem>
-#include <system_error>
-
 namespace {
 
 // How long a write waits for the device to take its bytes; the console's frames are short,
@@ -70,11 +67,7 @@ QtSerialPort::QtSerialPort() {
 SerialPort::OpenResult QtSerialPort::open(const std::string& devicePath) {
     if (devicePath.empty())
         return OpenResult::Unavailable;
-    // The lock that keeps a second program off the line is named after the path opened: the
-    // device's own, so that a link to it (/dev/serial/by-id/...) meets the same lock.
-    std::error_code unresolved;
-    const std::filesystem::path device = std::filesystem::canonical(devicePath, unresolved);
-    port_.setPortName(QString::fromStdString(unresolved ? devicePath : device.string()));
+    port_.setPortName(QString::fromStdString(devicePath));
     if (port_.open(QIODevice::ReadWrite)) {
         ::ioctl(port_.handle(), TIOCGICOUNT, &errorCounts_); // report errors from now on
         return OpenResult::Opened;

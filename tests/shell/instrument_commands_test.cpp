@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/spawned_process.h"
 #include "base/temporary_folder.h"
 #include "log/log_reader.h"
 #include "record/record_csv.h"
@@ -57,9 +58,26 @@ protected:
                 contentOf(folder / "errors")};
     }
 
+    // The simulated instrument on a pseudo-terminal of its own behind a link, as a script
+    // meets an adapter, until the test ends.
+    fs::path instrumentAtPort(const std::vector<std::string>& options = {}) {
+        const fs::path link = folder / "instrument";
+        std::vector<std::string> arguments{
+            (fs::path(VOLTRANE_PROGRAM).parent_path() / "voltrane-sim").string(), "--link",
+            link.string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        simulator_ = std::make_unique<Process>(arguments, folder / "simulator.out",
+                                               folder / "simulator.errors");
+        waitFor([&] { return fs::exists(link); });
+        return link;
+    }
+
     TemporaryFolder folder;
     // Where standard error goes instead of a file, such as a terminal.
     std::optional<std::string> errorsTo;
+
+private:
+    std::unique_ptr<Process> simulator_;
 };
 
 TEST_F(InstrumentCommandTest, OneMeasurementIsOneJsonLine) {
@@ -81,15 +99,7 @@ TEST_F(InstrumentCommandTest, OneMeasurementIsOneJsonLine) {
 // The instrument at a port given by its path, as a script names a USB or RS-485 adapter: the
 // simulator serving its own pseudo-terminal behind a link.
 TEST_F(InstrumentCommandTest, TheCommandsRunOnAnInstrumentAtAPort) {
-    const fs::path link = folder / "instrument";
-    const fs::path simulator = fs::path(VOLTRANE_PROGRAM).parent_path() / "voltrane-sim";
-    ASSERT_EQ(
-        std::system(("timeout 20 " + quoted(simulator) + " --personality rs485 --link " +
-                     quoted(link) + " >/dev/null 2>&1 & echo $! >" + quoted(folder / "simulator"))
-                        .c_str()),
-        0);
-    for (int waited = 0; waited < 100 && !fs::exists(link); ++waited)
-        ::usleep(50'000);
+    const fs::path link = instrumentAtPort({"--personality", "rs485"});
     const Run measured = run("--measure --count 2 --format csv --port " + quoted(link));
     EXPECT_EQ(measured.status, 0) << measured.errors;
     EXPECT_EQ(linesOf(measured.out).size(), 3u) << measured.out;
@@ -100,7 +110,6 @@ TEST_F(InstrumentCommandTest, TheCommandsRunOnAnInstrumentAtAPort) {
                          " --seconds 1 --rate 3200 --port " + quoted(link));
     EXPECT_EQ(fast.status, 1) << "a device of no USB identity is an RS-485 line";
     EXPECT_THAT(fast.errors, HasSubstr("3200 samples per second need the instrument's USB port"));
-    ::kill(std::stoi(contentOf(folder / "simulator")), SIGTERM);
 }
 
 // The harmonic orders as the harmonic view computes them: the simulator's clean 50 Hz wave
@@ -288,11 +297,11 @@ TEST_F(InstrumentCommandTest, ARecordingShowsItsProgressOnATerminal) {
 
 // A port another program holds is refused at once, naming the port; the holder goes on.
 TEST_F(InstrumentCommandTest, APortHeldByAnotherProgramIsRefused) {
-    const fs::path link = folder / "instrument";
+    const fs::path link = instrumentAtPort();
     const std::string holder = "env -u DISPLAY VOLTRANE_HOME=" + quoted(folder.path()) +
                                " timeout --preserve-status -s INT 5 " + quoted(VOLTRANE_PROGRAM) +
-                               " --measure --count 0 --simulate=\"--link " + link.string() +
-                               "\" >" + quoted(folder / "held") + " 2>&1";
+                               " --measure --count 0 --usb --port " + quoted(link) + " >" +
+                               quoted(folder / "held") + " 2>&1";
     ASSERT_EQ(std::system(
                   ("(" + holder + "; echo $? >" + quoted(folder / "holder-ended") + ") &").c_str()),
               0);
