@@ -62,8 +62,9 @@ protected:
 
     // voltrane --serve with `options`, the simulated instrument and the broker.
     std::unique_ptr<Process> serve(const std::vector<std::string>& options,
-                                   const std::string& simulator = "--simulate") {
-        std::vector<std::string> arguments{VOLTRANE_PROGRAM, "--serve", simulator};
+                                   const std::vector<std::string>& link = {"--simulate"}) {
+        std::vector<std::string> arguments{VOLTRANE_PROGRAM, "--serve"};
+        arguments.insert(arguments.end(), link.begin(), link.end());
         arguments.insert(arguments.end(), options.begin(), options.end());
         return std::make_unique<Process>(arguments, folder / "serve.out", folder / "serve.errors");
     }
@@ -240,9 +241,17 @@ TEST_F(ServeTest, AnInstrumentGoneAndBackIsOfflineThenOnline) {
     Broker broker(folder / "");
     const auto subscriber = subscribe(broker);
     const int metricsPort = freePort();
+    // The instrument behind a link of its own: the pseudo-terminal it leaves is soon another
+    // program's, and the port's lock goes by the name opened.
+    const fs::path link = folder / "instrument";
+    Process instrument({(fs::path(VOLTRANE_PROGRAM).parent_path() / "voltrane-sim").string(),
+                        "--link", link.string(), "--fault", "vanish=0.05", "--vanish-for", "3000",
+                        "--seed", "3"},
+                       folder / "simulator.out", folder / "simulator.errors");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(link); }));
     const auto service = serve({"--mqtt", "127.0.0.1:" + std::to_string(broker.port), "--name",
                                 "bench1", "--metrics", std::to_string(metricsPort)},
-                               "--simulate=--fault vanish=0.05 --vanish-for 3000 --seed 3");
+                               {"--usb", "--port", link.string()});
     const auto wentOffline = [&] {
         const auto status = received("voltrane/bench1/status");
         const auto online = std::find(status.begin(), status.end(), "online");
