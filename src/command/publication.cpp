@@ -77,10 +77,6 @@ void Publication::stop(std::chrono::milliseconds within) {
     started_ = false;
 }
 
-quint16 Publication::metricsPort() const {
-    return metrics_ ? metrics_->port() : 0;
-}
-
 void Publication::take(const SamplingDataType& measurement, const QDateTime& arrived) {
     latest_ = rows_.rowOf(measurement, arrived);
     ++seq_;

@@ -45,7 +45,6 @@ public:
 
     std::uint64_t published() const { return seq_; }
     const MqttClient* broker() const { return mqtt_.get(); }
-    quint16 metricsPort() const;
 
 signals:
     void ready();

@@ -2,6 +2,9 @@
 
 #include <QHostAddress>
 #include <QHttpServerResponse>
+#include <QTcpServer>
+
+#include <memory>
 
 namespace {
 
@@ -30,8 +33,8 @@ bool MetricsServer::listen(const QString& address, quint16 port, QString& reason
                      .arg(tcp->errorString());
         return false;
     }
-    tcp_ = tcp.release();
-    tcp_->setParent(&http_);
-    http_.bind(tcp_);
+    // The HTTP server's child from here on.
+    tcp->setParent(&http_);
+    http_.bind(tcp.release());
     return true;
 }

@@ -169,8 +169,7 @@ void MqttClient::onError() {
 }
 
 void MqttClient::onDelivered(int id) {
-    if (inFlight_.erase(id) > 0)
-        ++delivered_;
+    inFlight_.erase(id);
     sendWaiting();
 }
 

@@ -46,10 +46,8 @@ public:
     // Delivers what waits, then `last`, and disconnects; gives up after `within`.
     void finish(OutgoingMessage last, std::chrono::milliseconds within);
 
-    bool connected() const { return connected_; }
     std::size_t waiting() const { return queue_.size() + inFlight_.size(); }
     std::uint64_t dropped() const { return queue_.dropped(); }
-    std::uint64_t delivered() const { return delivered_; }
     QString brokerName() const;
 
 signals:
@@ -77,7 +75,6 @@ private:
     bool connected_ = false;
     bool everConnected_ = false;
     bool finishing_ = false;
-    std::uint64_t delivered_ = 0;
     std::mutex logMutex_;
     std::string lastError_; // from the library's thread
 };

@@ -52,7 +52,6 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    bool started() const { return pid_ > 0; }
     void signal(int number) const { ::kill(pid_, number); }
     // The exit status; -1 for a process ended by a signal or not ended within `within`.
     int wait(std::chrono::milliseconds within = std::chrono::seconds(20)) {
