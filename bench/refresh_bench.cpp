@@ -132,6 +132,25 @@ void RecordViewRedraw(benchmark::State& state) {
 }
 BENCHMARK(RecordViewRedraw)->Unit(benchmark::kMillisecond);
 
+// The longest recording (480 s at 3200 samples/s, 1,536,000 samples) fitted whole into a
+// 1920 x 1080 back buffer: every trace a column per pixel, with the cursor.
+void RecordFitAllRedraw(benchmark::State& state) {
+    QImage buffer(1920, 1080, QImage::Format_RGB32);
+    const DisplayControlType display = displaySettings();
+    auto record = recordedWave(1'536'000, 0.0213f, 0.000517f);
+    record->Point_Start = 0;
+    const RecordTraces allTraces{1, 1, 1, 1};
+    for (auto _ : state) {
+        QtCanvas canvas(buffer);
+        canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
+        canvas.SetBrushColor(display.BackgroundColor);
+        canvas.FillRect(0, 0, 1908, 1000);
+        DisplayRecordWave(canvas, {15, 40, 1893, 940}, display, *record, allTraces,
+                          RecordSpan{1'536'000}, 900, 1);
+    }
+}
+BENCHMARK(RecordFitAllRedraw)->Unit(benchmark::kMillisecond);
+
 // Four traces over a day at 5 rows a second (432,000 rows), a link loss every hour, with the
 // cursor on: the whole trend view drawn into a 1920 x 1080 back buffer. Three of the
 // quantities wander, and scatter or not; the power factor stays.

@@ -109,7 +109,7 @@ constexpr HintButton HintButtons[] = {
     {"sSpeedButton7", 4},   {"sSpeedButton9", 5},   {"sSpeedButton23", 6},  {"sSpeedButton6", 7},
     {"sSpeedButton4", 8},   {"sSpeedButton8", 9},   {"sSpeedButton24", 11}, {"sSpeedButton25", 12},
     {"sSpeedButton26", 13}, {"sSpeedButton17", 14}, {"sSpeedButton27", 16}, {"sSpeedButton28", 17},
-    {"sSpeedButton29", 18}, {"sSpeedButton30", 19},
+    {"sSpeedButton29", 18}, {"sSpeedButton30", 19}, {"sSpeedButton31", 23},
 };
 
 constexpr std::string_view TableEntryEnd = "  ";

@@ -55,7 +55,7 @@ inline constexpr std::size_t TrendTitle = 49;
 inline constexpr std::size_t LogRowsOutOfOrder = 50;
 } // namespace MessageEntry
 
-// The entries of the hint table (keys Hint0..Hint22 of [Hint]) said other than as a tooltip.
+// The entries of the hint table (keys Hint0..Hint23 of [Hint]) said other than as a tooltip.
 namespace HintEntry {
 inline constexpr std::size_t RecordingComplete = 15;
 inline constexpr std::size_t PublishingTo = 20; // %1 where, %2 as which instrument

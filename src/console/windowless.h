@@ -30,8 +30,7 @@ public:
     void setExporting(bool) override {}
     void redrawMeasurement() override {}
     void showMeasurementStale(bool) override {}
-    void redrawRecord() override {}
-    void setRecordScroll(int, int) override {}
+    void showOpenedRecord() override {}
 
     // PortSearchView
     void showPortList(const std::vector<PortListEntry>& entries, int selected) override;

@@ -2,7 +2,11 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "base/number_text.h"
 #include "display/display_control.h"
@@ -19,6 +23,10 @@ constexpr int ScrollPacing = 50;
 constexpr int RedrawDelay = 10;
 // The legend band is the top 4 % of the paint box.
 constexpr double LegendBandShare = 0.04;
+// A wheel's notch, in eighths of a degree.
+constexpr int WheelNotch = 120;
+// The scroll bar's arrows move a tenth of the window.
+constexpr int ArrowSteps = 10;
 
 RecordMouseButton buttonOf(Qt::MouseButton button) {
     switch (button) {
@@ -44,7 +52,6 @@ TFrame_Record::TFrame_Record(Recording& recording, const DisplayControlType& dis
     Timer_Updata_Record_Display.SetInterval(RedrawDelay);
     Timer_Updata_Record_Display.SetOnTimer([this] { Timer_Updata_Record_DisplayTimer(); });
     ui.sScrollBar1->setMinimum(0);
-    ui.sScrollBar1->setPageStep(1);
     connect(ui.sScrollBar1, &QScrollBar::valueChanged, this, &TFrame_Record::sScrollBar1Change);
     PaintBox* box = ui.PaintBox1;
     box->setMouseTracking(true);
@@ -65,6 +72,36 @@ int TFrame_Record::legendBand() const {
     return int(Round(ui.PaintBox1->height() * LegendBandShare));
 }
 
+ViewRect TFrame_Record::plotRect() const {
+    const int W = ui.PaintBox1->width();
+    const int H = ui.PaintBox1->height();
+    return {int(Round(0.008 * W)), int(Round(0.04 * H)), int(Round(0.992 * W)),
+            int(Round(0.94 * H))};
+}
+
+double TFrame_Record::acrossPlot(int X) const {
+    const ViewRect plot = plotRect();
+    return plot.width() > 0 ? double(X - plot.left) / plot.width() : 0.0;
+}
+
+void TFrame_Record::showWindow() {
+    const RecordDataType& record = *recording_.RecordData;
+    {
+        const QSignalBlocker quiet(ui.sScrollBar1);
+        const auto span = int(std::min<std::uint32_t>(Navigation.span(), INT32_MAX));
+        ui.sScrollBar1->setMaximum(int(Navigation.lastStart(record)));
+        ui.sScrollBar1->setPageStep(span);
+        ui.sScrollBar1->setSingleStep(std::max(1, span / ArrowSteps));
+        ui.sScrollBar1->setValue(int(record.Point_Start));
+    }
+    if (zoomInButton_) {
+        zoomInButton_->setEnabled(Navigation.canZoomIn());
+        zoomOutButton_->setEnabled(Navigation.canZoomOut());
+        fitAllButton_->setEnabled(Navigation.canFitAll(record));
+    }
+    Timer_Updata_Record_Display.SetEnabled(true);
+}
+
 void TFrame_Record::Timer_Updata_Record_DisplayTimer() {
     PaintBox* box = ui.PaintBox1;
     const QColor background = colorFromValue(display_.BackgroundColor);
@@ -74,16 +111,14 @@ void TFrame_Record::Timer_Updata_Record_DisplayTimer() {
     {
         QtCanvas canvas(canvas_);
         FillBox(canvas, display_.BackgroundColor, 0, 0, W, H);
-        const ViewRect plot{int(Round(0.008 * W)), int(Round(0.04 * H)), int(Round(0.992 * W)),
-                            int(Round(0.94 * H))};
         // An empty record, before any recording was taken or opened, has no time to show.
         if (recording_.RecordData->RecordDateTime != 0)
             window_.showStatus(
                 StatusScope::RecordPage, 2,
                 StatusText::figures(QStringLiteral("Record Time: ") +
                                     dateTimeText(recording_.RecordData->RecordDateTime)));
-        DisplayRecordWave(canvas, plot, display_, *recording_.RecordData, Traces, mouse_shift, 0,
-                          DisplayPoint);
+        DisplayRecordWave(canvas, plotRect(), display_, *recording_.RecordData, Traces,
+                          RecordSpan{Navigation.span()}, mouse_shift, DisplayPoint);
     }
     box->update();
     Timer_Updata_Record_Display.SetEnabled(false);
@@ -95,7 +130,9 @@ void TFrame_Record::Timer1Timer() {
 }
 
 void TFrame_Record::sScrollBar1Change(int position) {
-    recording_.RecordData->Point_Start = std::uint32_t(position);
+    Navigation.scrollTo(*recording_.RecordData, std::uint32_t(std::max(position, 0)));
+    if (fitAllButton_)
+        fitAllButton_->setEnabled(Navigation.canFitAll(*recording_.RecordData));
     Timer1.SetEnabled(true);
 }
 
@@ -104,26 +141,23 @@ void TFrame_Record::PaintBox1MouseDown(Qt::MouseButton Button, int X, int Y) {
         Timer_Updata_Record_Display.SetEnabled(true);
     if (Button == Qt::LeftButton && Y > legendBand()) {
         mouse_down_flag = 1;
-        mouse_shift = X;
+        Navigation.grab(*recording_.RecordData, acrossPlot(X));
     }
 }
 
 // A drag moves the window and the scroll bar with it; the cursor follows the mouse always.
 void TFrame_Record::PaintBox1MouseMove(int X) {
     if (mouse_down_flag == 1) {
-        dragTo(*recording_.RecordData, mouse_shift, X);
-        ui.sScrollBar1->setValue(int(recording_.RecordData->Point_Start));
-        Timer1.SetEnabled(true);
+        Navigation.dragTo(*recording_.RecordData, acrossPlot(X));
+        showWindow();
     }
     mouse_shift = X;
     Timer_Updata_Record_Display.SetEnabled(true);
 }
 
 void TFrame_Record::PaintBox1MouseUp(int Y) {
-    if (Y > legendBand()) {
+    if (Y > legendBand())
         mouse_down_flag = 0;
-        mouse_shift = 0;
-    }
 }
 
 void TFrame_Record::PaintBox1MouseEnter() {
@@ -136,18 +170,43 @@ void TFrame_Record::PaintBox1MouseLeave() {
     Timer_Updata_Record_Display.SetEnabled(true);
 }
 
-void TFrame_Record::zoomIn(QToolButton& zoomInButton, QToolButton& zoomOutButton) {
-    ::zoomIn(*recording_.RecordData, Zoom);
-    zoomInButton.setEnabled(Zoom.zoomInEnabled);
-    zoomOutButton.setEnabled(Zoom.zoomOutEnabled);
-    Timer_Updata_Record_Display.SetEnabled(true);
+void TFrame_Record::PaintBox1MouseWheel(int notches, int X) {
+    Navigation.zoomAround(*recording_.RecordData, notches, std::clamp(acrossPlot(X), 0.0, 1.0));
+    showWindow();
 }
 
-void TFrame_Record::zoomOut(QToolButton& zoomInButton, QToolButton& zoomOutButton) {
-    ::zoomOut(*recording_.RecordData, Zoom);
-    zoomInButton.setEnabled(Zoom.zoomInEnabled);
-    zoomOutButton.setEnabled(Zoom.zoomOutEnabled);
-    Timer_Updata_Record_Display.SetEnabled(true);
+void TFrame_Record::attachZoomButtons(QToolButton& zoomIn, QToolButton& zoomOut,
+                                      QToolButton& fitAll) {
+    zoomInButton_ = &zoomIn;
+    zoomOutButton_ = &zoomOut;
+    fitAllButton_ = &fitAll;
+    Navigation.show(*recording_.RecordData);
+    showWindow();
+}
+
+void TFrame_Record::zoomIn() {
+    Navigation.zoomIn(*recording_.RecordData);
+    showWindow();
+}
+
+void TFrame_Record::zoomOut() {
+    Navigation.zoomOut(*recording_.RecordData);
+    showWindow();
+}
+
+void TFrame_Record::fitAll() {
+    Navigation.fitAll(*recording_.RecordData);
+    showWindow();
+}
+
+void TFrame_Record::showRecord() {
+    Navigation.show(*recording_.RecordData);
+    showWindow();
+}
+
+void TFrame_Record::followRecording() {
+    Navigation.follow(*recording_.RecordData);
+    showWindow();
 }
 
 bool TFrame_Record::eventFilter(QObject* watched, QEvent* event) {
@@ -165,6 +224,15 @@ bool TFrame_Record::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Leave:
             PaintBox1MouseLeave();
             break;
+        case QEvent::Wheel: {
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            wheelTurn_ += wheel->angleDelta().y();
+            const int notches = wheelTurn_ / WheelNotch;
+            wheelTurn_ -= notches * WheelNotch;
+            if (notches != 0)
+                PaintBox1MouseWheel(notches, int(wheel->position().x()));
+            return true;
+        }
         default:
             break;
         }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "display/record_navigation.h"
 #include "display/record_view.h"
+#include "display/view_geometry.h"
 #include "ui_frame_record.h"
 #include "vcl/vcl_timer.h"
 
@@ -16,9 +18,11 @@ class QToolButton;
 class Recording;
 
 // The record page: a window of the recording drawn by the record view, moved by dragging
-// the plot or with the scroll bar under it, a cursor with the values under the mouse, and
-// the legend switching the traces; and the sampling-rate lists the port search installs on
-// the ribbon (Memo1 for the instrument's USB port, Memo2 for any other link).
+// the plot (the sample grabbed stays under the pointer), with the scroll bar under it (a click
+// in its trough moves a page) and the zoom buttons, zoomed around the pointer by the wheel; a
+// cursor with the values under the mouse, and the legend switching the traces; and the
+// sampling-rate lists the port search installs on the ribbon (Memo1 for the instrument's USB
+// port, Memo2 for any other link).
 class TFrame_Record : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +38,7 @@ public:
     VclTimer Timer1;
     VclTimer Timer_Updata_Record_Display;
     RecordTraces Traces;
-    ZoomButtons Zoom;
+    RecordNavigation Navigation;
 
     void Timer_Updata_Record_DisplayTimer();
     void Timer1Timer();
@@ -44,21 +48,39 @@ public:
     void PaintBox1MouseUp(int Y);
     void PaintBox1MouseEnter();
     void PaintBox1MouseLeave();
-    // The recording page's zoom buttons; they show the states Zoom gives them.
-    void zoomIn(QToolButton& zoomInButton, QToolButton& zoomOutButton);
-    void zoomOut(QToolButton& zoomInButton, QToolButton& zoomOutButton);
+    void PaintBox1MouseWheel(int notches, int X);
+
+    // The recording page's zoom in, zoom out and fit all buttons, enabled while they have
+    // something to do.
+    void attachZoomButtons(QToolButton& zoomIn, QToolButton& zoomOut, QToolButton& fitAll);
+    void zoomIn();
+    void zoomOut();
+    void fitAll();
+    // A record opened: the window and zoom its file keeps.
+    void showRecord();
+    // A packet of a running recording stored: the window shows its newest samples.
+    void followRecording();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int legendBand() const;
+    ViewRect plotRect() const;
+    // Paint-box x as a share of the plot's width.
+    double acrossPlot(int X) const;
+    // The scroll bar and the zoom buttons as the window now stands, and a redraw.
+    void showWindow();
 
     Recording& recording_;
     const DisplayControlType& display_;
     ConsoleWindow& window_;
     QImage& canvas_;
+    QToolButton* zoomInButton_ = nullptr;
+    QToolButton* zoomOutButton_ = nullptr;
+    QToolButton* fitAllButton_ = nullptr;
     std::uint8_t mouse_down_flag = 0;
-    std::int32_t mouse_shift = 0;
+    std::int32_t mouse_shift = 0; // the pointer's x, where the cursor is drawn
     std::uint8_t DisplayPoint = 0;
+    int wheelTurn_ = 0; // eighths of a degree not yet a whole notch
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "display/record_navigation.h"
 #include "display/view_drawing.h"
 
 namespace {
@@ -33,24 +34,30 @@ constexpr int LegendTwelfths = 12;
 
 // Legend clicks: nothing happens left of this margin.
 constexpr int ClickMargin = 55;
-// How far past the last recorded sample a drag may take the window's start.
-constexpr int ShiftBeyondTheEnd = 512;
+// The widest window drawn; far more than any recording holds.
+constexpr std::uint32_t RecordDisplayMaximum = 1u << 30;
 
 // The stretch of the record one redraw plots.
 struct RecordWindow {
     int N = 0;              // samples across the width, as drawn
     std::uint32_t S = 0;    // first sample
-    std::size_t stored = 0; // samples the arrays hold from S on, at most N
+    std::size_t stored = 0; // recorded samples from S on, at most N
 };
 
-RecordWindow windowOf(const RecordDataType& RecordData) {
+RecordWindow windowOf(const RecordDataType& RecordData, RecordSpan span) {
     RecordWindow window;
-    window.N = std::clamp(static_cast<int>(RecordData.Display_Number), RecordDisplayMinimum,
-                          RecordDisplayBufferSize);
+    window.N = static_cast<int>(
+        std::clamp<std::uint32_t>(span.samples, RecordDisplayMinimum, RecordDisplayMaximum));
     window.S = RecordData.Point_Start;
-    if (window.S < RecordCapacity)
-        window.stored = std::min<std::size_t>(window.N, RecordCapacity - window.S);
+    const std::uint32_t recorded = recordedSamples(RecordData);
+    if (window.S < recorded)
+        window.stored = std::min<std::size_t>(window.N, recorded - window.S);
     return window;
+}
+
+// More samples than pixel columns: the window is drawn a column at a time.
+bool drawnInColumns(const Table& t, const RecordWindow& window) {
+    return t.TableWidth > 0 && window.N - 1 > t.TableWidth;
 }
 
 int centreLine(const Table& t) {
@@ -123,6 +130,82 @@ void drawTrace(Canvas& canvas, const Table& t, std::uint32_t color, int PenWidth
     canvas.MoveTo(xs[0], bax - heightOf(display[0], Y_bili));
     for (std::size_t i = 1; i < display.size(); ++i)
         canvas.LineTo(xs[i], bax - heightOf(display[i], Y_bili));
+}
+
+// The least and greatest value of the samples in one pixel column.
+struct ColumnExtremes {
+    std::int32_t low;
+    std::int32_t high;
+};
+using Columns = std::vector<ColumnExtremes>;
+
+ColumnExtremes countExtremes(const std::int16_t* counts, std::size_t from, std::size_t to) {
+    std::int16_t low = counts[from];
+    std::int16_t high = counts[from];
+    for (std::size_t k = from + 1; k < to; ++k) {
+        low = std::min(low, counts[k]);
+        high = std::max(high, counts[k]);
+    }
+    return {low, high};
+}
+
+ColumnExtremes productExtremes(const RecordDataType& record, std::size_t from, std::size_t to) {
+    std::int32_t low = std::numeric_limits<std::int32_t>::max();
+    std::int32_t high = std::numeric_limits<std::int32_t>::min();
+    for (std::size_t k = from; k < to; ++k) {
+        const std::int32_t product =
+            std::int32_t{record.U1_Sampling[k]} * std::int32_t{record.I1_Sampling[k]};
+        low = std::min(low, product);
+        high = std::max(high, product);
+    }
+    return {low, high};
+}
+
+// The extremes of each pixel column's samples, from the window's first sample on; a column
+// also takes the first sample of the next one, so that the columns join. Columns past the
+// last recorded sample have none.
+template <typename Extremes>
+Columns columnsOf(const Table& t, const RecordWindow& window, Extremes extremes) {
+    Columns columns;
+    columns.reserve(static_cast<std::size_t>(t.TableWidth));
+    const std::int64_t gaps = window.N - 1;
+    for (std::int64_t c = 0; c < t.TableWidth; ++c) {
+        const auto first = static_cast<std::size_t>(c * gaps / t.TableWidth);
+        if (first >= window.stored)
+            break;
+        const auto last =
+            std::min(static_cast<std::size_t>((c + 1) * gaps / t.TableWidth), window.stored - 1);
+        columns.push_back(extremes(window.S + first, window.S + last + 1));
+    }
+    return columns;
+}
+
+float scaleOf(const Columns& columns, float reach) {
+    std::int32_t pic_pp = 0;
+    for (const ColumnExtremes& column : columns)
+        pic_pp = std::max({pic_pp, std::abs(column.low), std::abs(column.high)});
+    return pic_pp != 0 ? reach / static_cast<float>(pic_pp) : 0.0f;
+}
+
+// The columns as one band from each column's least to its greatest value; for power, with
+// the centre line.
+void drawColumns(Canvas& canvas, const Table& t, std::uint32_t color, int PenWidth,
+                 const Columns& columns, float headroom, bool fromCentre) {
+    if (columns.empty())
+        return;
+    canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
+    canvas.SetBrushColor(color);
+    const int bax = centreLine(t);
+    const float Y_bili = scaleOf(columns, static_cast<float>(bax - t.TableTop) - headroom);
+    std::vector<TraceColumn> band;
+    band.reserve(columns.size());
+    int x = t.TableLeft;
+    for (const ColumnExtremes& column : columns) {
+        const std::int32_t high = fromCentre ? std::max(column.high, 0) : column.high;
+        const std::int32_t low = fromCentre ? std::min(column.low, 0) : column.low;
+        band.push_back({x++, bax - heightOf(high, Y_bili), bax - heightOf(low, Y_bili)});
+    }
+    fillBand(canvas, band, std::max(1, PenWidth));
 }
 
 // Seconds from the start of the recording at vertical line i, in single precision.
@@ -270,21 +353,6 @@ void drawCursor(Canvas& canvas, const Table& t, const DisplayControlType& D,
     }
 }
 
-// The widths the zoom buttons step through, narrowest first.
-constexpr std::array<std::uint16_t, 4> ZoomWidths = {64, 128, 256, 512};
-
-// The width `step` places along ZoomWidths (negative narrower); a width off the list, or a
-// step past either end, keeps the width.
-std::uint16_t zoomStep(std::uint16_t width, int step) {
-    const auto at = std::ranges::find(ZoomWidths, width);
-    if (at == ZoomWidths.end())
-        return width;
-    const std::ptrdiff_t index = (at - ZoomWidths.begin()) + step;
-    if (index < 0 || index >= std::ssize(ZoomWidths))
-        return width;
-    return ZoomWidths[static_cast<std::size_t>(index)];
-}
-
 // A flag switched by a click: 1 goes off, anything else on.
 std::int32_t toggled(std::int32_t flag) {
     return flag == 1 ? 0 : 1;
@@ -294,40 +362,67 @@ std::int32_t toggled(std::int32_t flag) {
 
 void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
                        const DisplayControlType& D_Control, RecordDataType& RecordData,
-                       const RecordTraces& traces, int x, [[maybe_unused]] int y, int en) {
+                       const RecordTraces& traces, RecordSpan span, int x, int en) {
     if (RecordData.Point_Start > RecordData.Total_Record_quantity)
         RecordData.Point_Start = RecordData.Total_Record_quantity;
     CanvasPIC.SetPenWidth(1);
 
     const Table table(myRect);
-    const RecordWindow window = windowOf(RecordData);
-    const std::vector<int> xs = sampleXs(table, window);
+    const RecordWindow window = windowOf(RecordData, span);
+    const bool inColumns = drawnInColumns(table, window);
+    const std::vector<int> xs = inColumns ? std::vector<int>{} : sampleXs(table, window);
     const int PenWidth = D_Control.PenWidth;
 
-    const auto voltage = [&](std::size_t k) -> std::int32_t { return RecordData.U1_Sampling[k]; };
-    const auto current = [&](std::size_t k) -> std::int32_t { return RecordData.I1_Sampling[k]; };
-    // Two 16-bit counts: at most 2^30 in magnitude, so 32 bits hold the product and its
-    // magnitude.
-    const auto power = [&](std::size_t k) { return voltage(k) * current(k); };
+    const auto channel = [&](const std::int16_t* counts, std::uint32_t color, float headroom) {
+        if (inColumns) {
+            const auto extremes = [counts](std::size_t from, std::size_t to) {
+                return countExtremes(counts, from, to);
+            };
+            drawColumns(CanvasPIC, table, color, PenWidth, columnsOf(table, window, extremes),
+                        headroom, false);
+            return;
+        }
+        const auto count = [counts](std::size_t k) -> std::int32_t { return counts[k]; };
+        drawTrace(CanvasPIC, table, color, PenWidth, xs, windowValues(window, count), headroom);
+    };
 
     // Under the grid, so that the dots stay visible over the bars.
-    if (traces.Record_WAVE_U1xI1_Index == 1)
-        drawPowerBars(CanvasPIC, table, D_Control, xs, windowValues(window, power));
+    if (traces.Record_WAVE_U1xI1_Index == 1) {
+        // Two 16-bit counts: at most 2^30 in magnitude, so 32 bits hold the product and its
+        // magnitude.
+        if (inColumns) {
+            const auto extremes = [&](std::size_t from, std::size_t to) {
+                return productExtremes(RecordData, from, to);
+            };
+            drawColumns(CanvasPIC, table, D_Control.PowerColor, PenWidth,
+                        columnsOf(table, window, extremes), 0.0f, true);
+        } else {
+            const auto power = [&](std::size_t k) {
+                return std::int32_t{RecordData.U1_Sampling[k]} * RecordData.I1_Sampling[k];
+            };
+            drawPowerBars(CanvasPIC, table, D_Control, xs, windowValues(window, power));
+        }
+    }
     drawGrid(CanvasPIC, table, D_Control, window, RecordData.Sampling_Rate);
     // The largest current stays one division short of the edge, below the voltage's reach.
     if (traces.Record_WAVE_I1_Index == 1)
-        drawTrace(CanvasPIC, table, D_Control.CurrentColor, PenWidth, xs,
-                  windowValues(window, current),
-                  static_cast<float>(table.TableHeight) / HorizontalLines);
+        channel(RecordData.I1_Sampling, D_Control.CurrentColor,
+                static_cast<float>(table.TableHeight) / HorizontalLines);
     if (traces.Record_WAVE_U1_Index == 1)
-        drawTrace(CanvasPIC, table, D_Control.VoltageColor, PenWidth, xs,
-                  windowValues(window, voltage), 0.0f);
+        channel(RecordData.U1_Sampling, D_Control.VoltageColor, 0.0f);
 
     ViewTitle(CanvasPIC, D_Control, table, " Norvane ", TextStyle::BoldItalic);
     drawLegend(CanvasPIC, table, D_Control, traces);
     if (en == 1)
         drawCursor(CanvasPIC, table, D_Control, RecordData, traces, window, x);
     CanvasPIC.SetPenWidth(1);
+}
+
+void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
+                       const DisplayControlType& D_Control, RecordDataType& RecordData,
+                       const RecordTraces& traces, int x, [[maybe_unused]] int y, int en) {
+    DisplayRecordWave(CanvasPIC, myRect, D_Control, RecordData, traces,
+                      RecordSpan{RecordData.Display_Number}, x, en);
 }
 
 bool legendClick(RecordTraces& traces, RecordMouseButton Button, int X, int Y, int paintBoxWidth,
@@ -355,27 +450,4 @@ bool legendClick(RecordTraces& traces, RecordMouseButton Button, int X, int Y, i
         traces.Record_WAVE_U1_Index & traces.Record_WAVE_I1_Index & traces.Record_WAVE_U1xI1_Index;
     traces.Record_WAVE_ALL_Index = allOn == 1 ? 1 : 0;
     return true;
-}
-
-void zoomIn(RecordDataType& RecordData, ZoomButtons& buttons) {
-    RecordData.Display_Number = zoomStep(RecordData.Display_Number, -1);
-    if (RecordData.Display_Number == ZoomWidths.front())
-        buttons.zoomInEnabled = false;
-    buttons.zoomOutEnabled = true;
-}
-
-void zoomOut(RecordDataType& RecordData, ZoomButtons& buttons) {
-    RecordData.Display_Number = zoomStep(RecordData.Display_Number, +1);
-    if (RecordData.Display_Number == ZoomWidths.back())
-        buttons.zoomOutEnabled = false;
-    buttons.zoomInEnabled = true;
-}
-
-void dragTo(RecordDataType& RecordData, int mouseShift, int X) {
-    const std::int64_t d = std::int64_t{mouseShift} - X;
-    const std::int64_t moved = std::int64_t{RecordData.Point_Start} + d;
-    const std::int64_t highest =
-        std::min<std::int64_t>(std::int64_t{RecordData.Total_Record_quantity} + ShiftBeyondTheEnd,
-                               std::numeric_limits<std::uint32_t>::max());
-    RecordData.Point_Start = moved < 0 || moved > highest ? 0 : static_cast<std::uint32_t>(moved);
 }

@@ -18,32 +18,43 @@ struct RecordTraces {
     std::int32_t Record_WAVE_ALL_Index = 0;
 };
 
-// Samples the view's work buffer holds: the widest window it draws.
-inline constexpr int RecordDisplayBufferSize = 16'385;
-
 // The narrowest window it draws: two samples span the width from edge to edge.
 inline constexpr int RecordDisplayMinimum = 2;
 
-// The record view: RecordData.Display_Number samples from RecordData.Point_Start on, as
-// power bars (Record_WAVE_U1xI1_Index), the current and the voltage trace, each scaled to
-// its own largest magnitude in the window, over a grid of 10 x 8 dotted divisions with the
-// time in seconds under every vertical line; the title " Norvane " and the four-entry legend
-// above the plot; with en = 1 a dotted cursor at canvas x `x` and, for each trace shown, its
-// label and the value of the sample under the cursor in volts, amperes and watts. `y` is not
-// used. Pen width is 1 afterwards.
+// Samples across the record view's width.
+struct RecordSpan {
+    std::uint32_t samples;
+};
+
+// The record view: `span` samples from RecordData.Point_Start on, as power bars
+// (Record_WAVE_U1xI1_Index), the current and the voltage trace, each scaled to its own
+// largest magnitude in the window, over a grid of 10 x 8 dotted divisions with the time in
+// seconds under every vertical line; the title " Norvane " and the four-entry legend above the
+// plot; with en = 1 a dotted cursor at canvas x `x` and, for each trace shown, its label and
+// the value of the sample under the cursor in volts, amperes and watts. Pen width is 1
+// afterwards.
+//
+// While the samples are no more than the plot's pixels, each is a point of its trace's line;
+// more samples are drawn a pixel column at a time, a line from the least to the greatest value
+// of the samples in the column (power: a bar from the centre line to both), so a whole
+// recording draws as fast as a window of it.
 //
 // A Point_Start past Total_Record_quantity is set to Total_Record_quantity in RecordData
 // first; nothing else of the record changes. The rest of what a foreign file may hold is
 // kept inside the arrays this way:
-// - A Display_Number below 2 is drawn as 2 samples, one above 16,385 as 16,385 (the work
-//   buffer); the record keeps its own number. Positions, time labels and the cursor follow
-//   the number drawn.
-// - Samples at and past RecordCapacity are not there to draw: the traces stop at the last
-//   sample the arrays hold, while the positions and time labels stay those of the whole
-//   window; a window starting at or past RecordCapacity draws no traces at all.
+// - A span below 2 is drawn as 2 samples; positions, time labels and the cursor follow the
+//   number drawn.
+// - Only recorded samples are drawn (below Total_Record_quantity and RecordCapacity): the
+//   traces stop at the last one, while the positions and time labels stay those of the whole
+//   window; a window starting at or past the last one draws no traces at all.
 // - A cursor on no recorded sample (index below 0, at or past Total_Record_quantity or past
 //   the arrays, or a plot of no width) keeps its line and row labels but shows no values.
 // - A Sampling_Rate of 0 gives time labels of 0.
+void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
+                       const DisplayControlType& D_Control, RecordDataType& RecordData,
+                       const RecordTraces& traces, RecordSpan span, int x, int en);
+
+// The same with RecordData.Display_Number samples across the width; `y` is not used.
 void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
                        const DisplayControlType& D_Control, RecordDataType& RecordData,
                        const RecordTraces& traces, int x, int y, int en);
@@ -59,25 +70,3 @@ enum class RecordMouseButton { Left, Right, Middle };
 // the legend or not. Does not start a drag.
 bool legendClick(RecordTraces& traces, RecordMouseButton Button, int X, int Y, int paintBoxWidth,
                  int paintBoxHeight);
-
-// Enabled states of the zoom buttons of the recording page; both start enabled.
-struct ZoomButtons {
-    bool zoomInEnabled = true;  // sSpeedButton17
-    bool zoomOutEnabled = true; // sSpeedButton26
-};
-
-// Zoom in: Display_Number 512 -> 256 -> 128 -> 64, any other number stays. The zoom-in
-// button is disabled when the number is 64 afterwards, the zoom-out button always enabled.
-// Point_Start stays, so the window shrinks towards its first sample.
-void zoomIn(RecordDataType& RecordData, ZoomButtons& buttons);
-
-// Zoom out: Display_Number 64 -> 128 -> 256 -> 512, any other number stays. The zoom-out
-// button is disabled when the number is 512 afterwards, the zoom-in button always enabled.
-// Point_Start stays, so the window grows to the right of its first sample.
-void zoomOut(RecordDataType& RecordData, ZoomButtons& buttons);
-
-// A drag of the plot from paint-box x `mouseShift` to `X`: the window moves one sample per
-// pixel, forward in time when dragged to the left. A Point_Start that would fall below 0 or
-// rise above Total_Record_quantity + 512 becomes 0. Does not touch the scroll bar or the
-// drag's reference point; the caller moves both.
-void dragTo(RecordDataType& RecordData, int mouseShift, int X);

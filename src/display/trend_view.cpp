@@ -265,43 +265,6 @@ void drawAxes(Canvas& canvas, const DisplayControlType& control, const ViewRect&
     }
 }
 
-// A pixel column of a trace: from `top` to `bottom` (both drawn), its values and the join to
-// the column before.
-struct TraceColumn {
-    int x;
-    int top;
-    int bottom;
-};
-
-// The band that a run of adjacent columns sweeps with a pen `width` pixels wide, as one
-// polygon: its upper edge along the columns' tops, its lower edge back along their bottoms.
-// Filled row by row, a day's dense trace costs little more than filling its area.
-void fillBand(Canvas& canvas, const std::vector<TraceColumn>& run, int width) {
-    const int first = run.front().x - width / 2;
-    const std::size_t pixels = run.size() + std::size_t(width) - 1;
-    std::vector<int> tops(pixels, std::numeric_limits<int>::max());
-    std::vector<int> bottoms(pixels, std::numeric_limits<int>::min());
-    for (const TraceColumn& column : run)
-        for (int dx = 0; dx < width; ++dx) {
-            const std::size_t pixel = std::size_t(column.x - width / 2 + dx - first);
-            tops[pixel] = std::min(tops[pixel], column.top - width / 2);
-            bottoms[pixel] = std::max(bottoms[pixel], column.bottom - width / 2 + width);
-        }
-    std::vector<Canvas::Point> corners;
-    corners.reserve(4 * pixels);
-    for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
-        const int left = first + int(pixel);
-        corners.push_back({left, tops[pixel]});
-        corners.push_back({left + 1, tops[pixel]});
-    }
-    for (std::size_t pixel = pixels; pixel-- > 0;) {
-        const int left = first + int(pixel);
-        corners.push_back({left + 1, bottoms[pixel]});
-        corners.push_back({left, bottoms[pixel]});
-    }
-    canvas.FillPolygon(corners);
-}
-
 // One upright line per pixel column from the least to the greatest value, joined to the
 // column before unless the link was lost between them: a run of adjacent columns is one
 // filled band, a join across columns without values a line.

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+
 #include "display/view_drawing.h"
 
 int UseFont(Canvas& canvas, int points, TextStyle style) {
@@ -57,4 +61,30 @@ void FillBox(Canvas& canvas, std::uint32_t color, int left, int top, int width, 
     canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
     canvas.SetBrushColor(color);
     canvas.FillRect(left, top, left + width, top + height);
+}
+
+void fillBand(Canvas& canvas, const std::vector<TraceColumn>& run, int width) {
+    const int first = run.front().x - width / 2;
+    const std::size_t pixels = run.size() + std::size_t(width) - 1;
+    std::vector<int> tops(pixels, std::numeric_limits<int>::max());
+    std::vector<int> bottoms(pixels, std::numeric_limits<int>::min());
+    for (const TraceColumn& column : run)
+        for (int dx = 0; dx < width; ++dx) {
+            const std::size_t pixel = std::size_t(column.x - width / 2 + dx - first);
+            tops[pixel] = std::min(tops[pixel], column.top - width / 2);
+            bottoms[pixel] = std::max(bottoms[pixel], column.bottom - width / 2 + width);
+        }
+    std::vector<Canvas::Point> corners;
+    corners.reserve(4 * pixels);
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+        const int left = first + int(pixel);
+        corners.push_back({left, tops[pixel]});
+        corners.push_back({left + 1, tops[pixel]});
+    }
+    for (std::size_t pixel = pixels; pixel-- > 0;) {
+        const int left = first + int(pixel);
+        corners.push_back({left + 1, bottoms[pixel]});
+        corners.push_back({left, bottoms[pixel]});
+    }
+    canvas.FillPolygon(corners);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "display/canvas.h"
 #include "display/display_control.h"
@@ -36,3 +37,15 @@ void ScaleLine(Canvas& canvas, const DisplayControlType& control, Canvas::PenSty
 
 // A box filled with `color`.
 void FillBox(Canvas& canvas, std::uint32_t color, int left, int top, int width, int height);
+
+// A pixel column of a trace: from `top` to `bottom`, both drawn.
+struct TraceColumn {
+    int x;
+    int top;
+    int bottom;
+};
+
+// The band that a run of adjacent columns sweeps with a pen `width` pixels wide, filled with
+// the brush colour as one polygon: its upper edge along the columns' tops, its lower edge back
+// along their bottoms. Filled row by row, a dense trace costs little more than its area.
+void fillBand(Canvas& canvas, const std::vector<TraceColumn>& run, int width);

@@ -193,8 +193,7 @@ void Recording::openRecordFile(const std::string& path) {
     readRecordFile(path, *RecordDataTemp);
     *RecordData = RecordDataTemp->RecordData;
     openedFile_ = path;
-    window_.redrawRecord();
-    window_.setRecordScroll(int(RecordData->Total_Record_quantity), int(RecordData->Point_Start));
+    window_.showOpenedRecord();
     window_.showStatus(
         StatusScope::RecordPage, 3,
         StatusText::figures(

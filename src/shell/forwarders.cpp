@@ -92,11 +92,15 @@ void TForm1::sSpeedButton30Click() {
 }
 
 void TForm1::sSpeedButton17Click() {
-    Frame_Record1->zoomIn(*ui.sSpeedButton17, *ui.sSpeedButton26);
+    Frame_Record1->zoomIn();
 }
 
 void TForm1::sSpeedButton26Click() {
-    Frame_Record1->zoomOut(*ui.sSpeedButton17, *ui.sSpeedButton26);
+    Frame_Record1->zoomOut();
+}
+
+void TForm1::sSpeedButton31Click() {
+    Frame_Record1->fitAll();
 }
 
 // A range list showing typed text starts the recording at its first range.

@@ -175,6 +175,7 @@ void TForm1::createFrames() {
         new TFrame_Instrument_Options(Link, *this, *this, Instrument_SetData, ui.sPanel6);
     Frame_Record1 =
         new TFrame_Record(recording, DisplayControl, *this, Canvas_RecordWave, ui.sPanel6);
+    Frame_Record1->attachZoomButtons(*ui.sSpeedButton17, *ui.sSpeedButton26, *ui.sSpeedButton31);
     Frame_Trend =
         new TFrame_Trend(measurementLog, DisplayControl, *this, setup_.settingsFile, ui.sPanel6);
     for (QWidget* frame :
@@ -201,6 +202,7 @@ void TForm1::connectHandlers() {
         {ui.sSpeedButton10, &TForm1::sSpeedButton10Click},
         {ui.sSpeedButton17, &TForm1::sSpeedButton17Click},
         {ui.sSpeedButton26, &TForm1::sSpeedButton26Click},
+        {ui.sSpeedButton31, &TForm1::sSpeedButton31Click},
         {ui.sSpeedButton11, &TForm1::sSpeedButton11Click},
         {ui.sSpeedButton18, &TForm1::sSpeedButton18Click},
         {ui.sSpeedButton19, &TForm1::sSpeedButton19Click},
@@ -240,10 +242,7 @@ void TForm1::listenToConsole() {
         redrawMeasurement();
     });
     connect(&console, &Console::answersOverdue, this, [this] { showMeasurementStale(true); });
-    connect(&console, &Console::packetStored, this, [this] {
-        redrawRecord();
-        setRecordScroll(int(recording.Record_Length), int(recording.RecordData->Point_Start));
-    });
+    connect(&console, &Console::packetStored, Frame_Record1, &TFrame_Record::followRecording);
 }
 
 // The instrument settings page's main buttons, scan button and timers come to the main
@@ -566,13 +565,8 @@ void TForm1::redrawViews() {
     Frame_Trend->redraw();
 }
 
-void TForm1::redrawRecord() {
-    Frame_Record1->Timer_Updata_Record_Display.SetEnabled(true);
-}
-
-void TForm1::setRecordScroll(int maximum, int position) {
-    Frame_Record1->ui.sScrollBar1->setMaximum(maximum);
-    Frame_Record1->ui.sScrollBar1->setValue(position);
+void TForm1::showOpenedRecord() {
+    Frame_Record1->showRecord();
 }
 
 void TForm1::takeSettings(const SettingsAnswer& answer) {

@@ -116,6 +116,7 @@ public:
     // Zoom in and out of the record view.
     void sSpeedButton17Click();
     void sSpeedButton26Click();
+    void sSpeedButton31Click();
     void sSpeedButton25Click();
     // Trend page: open a log, print the trend, start and stop logging.
     void sSpeedButton27Click();
@@ -149,8 +150,7 @@ public:
     ReportFooter reportFooter() const override;
     void redrawMeasurement() override;
     void showMeasurementStale(bool stale) override;
-    void redrawRecord() override;
-    void setRecordScroll(int maximum, int position) override;
+    void showOpenedRecord() override;
 
     // The instrument settings page's buttons and timers, handed to the page.
     void Frame_Instrument_OptionssButton1Click();

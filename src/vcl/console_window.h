@@ -64,10 +64,9 @@ public:
     // values shown are no longer live: the views show them greyed and say so, until a new
     // measurement (or a file) is shown.
     virtual void showMeasurementStale(bool stale) = 0;
-    // A record file opened: the record view drawn again, once, soon, and its scroll bar set.
+    // A record file opened: the record view shows the window and zoom the file keeps, soon.
     // (A recording's packets reach the window as the console's events.)
-    virtual void redrawRecord() = 0;
-    virtual void setRecordScroll(int maximum, int position) = 0;
+    virtual void showOpenedRecord() = 0;
 
     // The save dialog, the extension rule and, for an existing file, the question whether
     // to replace it: the path to write, or an empty text when the user cancels or says No.

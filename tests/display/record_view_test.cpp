@@ -709,7 +709,8 @@ void PrintTo(const WidthBoundCase& c, std::ostream* os) {
 
 class WidthBoundTest : public RecordViewTest, public testing::WithParamInterface<WidthBoundCase> {};
 
-TEST_P(WidthBoundTest, DrawsBetweenTwoSamplesAndTheWorkBuffer) {
+// Up to a sample per pixel, each sample is a point of the line.
+TEST_P(WidthBoundTest, DrawsFromTwoSamplesToOnePerPixel) {
     const WidthBoundCase& c = GetParam();
     record->Display_Number = c.Display_Number;
     record->Total_Record_quantity = 100'000;
@@ -728,16 +729,102 @@ TEST_P(WidthBoundTest, DrawsBetweenTwoSamplesAndTheWorkBuffer) {
     EXPECT_EQ(valueOf(record->Display_Number), valueOf(c.Display_Number));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WidthBoundTest,
-    testing::Values(WidthBoundCase{"NoSamplesDrawsTwo", 0, 2, "2.0 "},
-                    WidthBoundCase{"OneSampleDrawsTwo", 1, 2, "2.0 "},
-                    WidthBoundCase{"TwoSamples", 2, 2, "2.0 "},
-                    WidthBoundCase{"TheWholeWorkBuffer", 16'385, 16'385, "16.385 K "},
-                    WidthBoundCase{"OnePastTheWorkBuffer", 16'386, 16'385, "16.385 K "},
-                    WidthBoundCase{"TwentyThousand", 20'000, 16'385, "16.385 K "},
-                    WidthBoundCase{"LargestNumber", 65'535, 16'385, "16.385 K "}),
-    byName);
+INSTANTIATE_TEST_SUITE_P(Table, WidthBoundTest,
+                         testing::Values(WidthBoundCase{"NoSamplesDrawsTwo", 0, 2, "2.0 "},
+                                         WidthBoundCase{"OneSampleDrawsTwo", 1, 2, "2.0 "},
+                                         WidthBoundCase{"TwoSamples", 2, 2, "2.0 "},
+                                         WidthBoundCase{"OnePerPixel", 1001, 1001, "1.001 K "}),
+                         byName);
+
+// The pixel columns of the band filled in `color`, as (x, top, bottom), both drawn; the pen
+// is 1 pixel wide, so each column's band is just its extent.
+std::vector<std::tuple<int, int, int>> ColumnsOf(const RecordingCanvas& canvas,
+                                                 std::uint32_t color) {
+    std::vector<std::tuple<int, int, int>> columns;
+    for (const RecordingCanvas::Drawn& band : canvas.of(Kind::Polygon)) {
+        if (band.brushColor != color)
+            continue;
+        const std::vector<Canvas::Point>& corners = band.corners;
+        // Each column's top left, top right, ... then back along the bottoms.
+        for (std::size_t i = 0; 4 * i < corners.size(); ++i)
+            columns.emplace_back(corners[2 * i].x, corners[2 * i].y,
+                                 corners[corners.size() - 1 - 2 * i].y - 1);
+    }
+    return columns;
+}
+
+// More samples than pixels: a band over the pixel columns, each from the least to the
+// greatest value in it; the current keeps its division of headroom (reach 150 pixels).
+TEST_F(RecordViewTest, AWindowWiderThanThePlotDrawsAColumnPerPixel) {
+    control.PenWidth = 1;
+    record->Total_Record_quantity = 100'000;
+    record->Sampling_Rate = 1;
+    for (int k = 0; k < 20'000; ++k)
+        record->I1_Sampling[k] = std::int16_t(k % 2 == 0 ? 500 : -500);
+    RecordingCanvas canvas;
+    DisplayRecordWave(canvas, Plot, control, *record, traces, RecordSpan{16'385}, 0, 0);
+
+    const auto columns = ColumnsOf(canvas, control.CurrentColor);
+    ASSERT_EQ(columns.size(), 1000u);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        EXPECT_EQ(columns[c], std::make_tuple(Left + int(c), CentreLine - 150, CentreLine + 150));
+    EXPECT_THAT(TextsAt(canvas, TimeLabelX(10), TimeLabelY), ElementsAre("16.385 K "));
+}
+
+// A single sample stands out of the column that holds it, however many samples share it.
+TEST_F(RecordViewTest, AColumnShowsItsLoneSpike) {
+    control.PenWidth = 1;
+    traces = {1, 0, 0, 0};
+    record->Total_Record_quantity = 1'536'000;
+    record->U1_Sampling[700'001] = -1000;
+    RecordingCanvas canvas;
+    DisplayRecordWave(canvas, Plot, control, *record, traces, RecordSpan{1'536'000}, 0, 0);
+
+    const auto columns = ColumnsOf(canvas, control.VoltageColor);
+    ASSERT_EQ(columns.size(), 1000u);
+    const int spike = int(700'001LL * 1000 / 1'535'999);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int x = Left + int(c);
+        const int bottom = x == Left + spike ? Bottom : CentreLine;
+        EXPECT_EQ(columns[c], std::make_tuple(x, CentreLine, bottom)) << c;
+    }
+}
+
+// Power in columns: a band from the centre line to the greatest and the least product.
+TEST_F(RecordViewTest, PowerColumnsReachFromTheCentreLineToBothExtremes) {
+    control.PenWidth = 1;
+    traces = {0, 0, 1, 0};
+    record->Total_Record_quantity = 20'000;
+    for (int k = 0; k < 20'000; ++k) {
+        record->U1_Sampling[k] = 100;
+        record->I1_Sampling[k] = std::int16_t(k % 4 == 0 ? -10 : 5);
+    }
+    RecordingCanvas canvas;
+    DisplayRecordWave(canvas, Plot, control, *record, traces, RecordSpan{20'000}, 0, 0);
+
+    const auto columns = ColumnsOf(canvas, control.PowerColor);
+    ASSERT_EQ(columns.size(), 1000u);
+    // Products -1000 and 500: the least reaches the bottom edge, the greatest half way up.
+    EXPECT_EQ(columns[10], std::make_tuple(Left + 10, CentreLine - 100, Bottom));
+}
+
+// The traces end at the last recorded sample; the axis still spans the whole window.
+TEST_F(RecordViewTest, NothingIsDrawnPastTheLastRecordedSample) {
+    control.PenWidth = 1;
+    record->Sampling_Rate = 1;
+    record->Total_Record_quantity = 1500;
+    RecordingCanvas columns;
+    DisplayRecordWave(columns, Plot, control, *record, traces, RecordSpan{3000}, 0, 0);
+    const auto drawn = ColumnsOf(columns, control.CurrentColor);
+    ASSERT_FALSE(drawn.empty());
+    // Column 500 is the last to start on a recorded sample: 500 * 2999 / 1000 = 1499.
+    EXPECT_EQ(std::get<0>(drawn.back()), Left + 500);
+    EXPECT_THAT(TextsAt(columns, TimeLabelX(10), TimeLabelY), ElementsAre("3.0 K "));
+
+    record->Total_Record_quantity = 100;
+    const RecordingCanvas points = draw();
+    EXPECT_EQ(PolylineXs(LinesOf(points, control.CurrentColor)).size(), 100u);
+}
 
 // The ten samples left in the arrays are drawn where they belong in a window of 256; reading
 // on would meet the current array's first count (voltage) or the fields after it (current),
@@ -883,134 +970,5 @@ TEST(LegendClicks, PowerThenVoltageFromTheStartState) {
     EXPECT_TRUE(legendClick(traces, LeftButton, 700, 10, 1000, 500));
     EXPECT_EQ(Flags(traces), (std::array<std::int32_t, 4>{0, 1, 1, 0}));
 }
-
-// --- Zoom ---------------------------------------------------------------------------------
-
-std::pair<bool, bool> Enabled(const ZoomButtons& b) {
-    return {b.zoomInEnabled, b.zoomOutEnabled};
-}
-
-class ZoomTest : public testing::Test {
-protected:
-    std::unique_ptr<RecordDataType> record = std::make_unique<RecordDataType>();
-    ZoomButtons buttons;
-};
-
-// One click of a zoom button and what it leaves: the width and {zoom in, zoom out} enabled.
-struct ZoomClick {
-    void (*button)(RecordDataType&, ZoomButtons&);
-    std::uint16_t width;
-    std::pair<bool, bool> enabled;
-};
-
-TEST_F(ZoomTest, ZoomInFrom256StopsAt64) {
-    record->Display_Number = 256;
-    record->Point_Start = 1234;
-    for (const ZoomClick& click :
-         {ZoomClick{zoomIn, 128, {true, true}}, ZoomClick{zoomIn, 64, {false, true}}}) {
-        click.button(*record, buttons);
-        EXPECT_EQ(valueOf(record->Display_Number), click.width);
-        EXPECT_EQ(Enabled(buttons), click.enabled);
-    }
-    EXPECT_EQ(std::uint32_t{valueOf(record->Point_Start)}, 1234u);
-}
-
-TEST_F(ZoomTest, ZoomOutFrom64StopsAt512) {
-    record->Display_Number = 64;
-    buttons.zoomInEnabled = false;
-    record->Point_Start = 77;
-    for (const ZoomClick& click :
-         {ZoomClick{zoomOut, 128, {true, true}}, ZoomClick{zoomOut, 256, {true, true}},
-          ZoomClick{zoomOut, 512, {true, false}}}) {
-        click.button(*record, buttons);
-        EXPECT_EQ(valueOf(record->Display_Number), click.width);
-        EXPECT_EQ(Enabled(buttons), click.enabled);
-    }
-    EXPECT_EQ(std::uint32_t{valueOf(record->Point_Start)}, 77u);
-}
-
-struct ZoomCase {
-    const char* name;
-    bool in;
-    std::uint16_t before;
-    ZoomButtons buttonsBefore;
-    std::uint16_t after;
-    ZoomButtons buttonsAfter;
-};
-
-void PrintTo(const ZoomCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ZoomStepTest : public ZoomTest, public testing::WithParamInterface<ZoomCase> {};
-
-TEST_P(ZoomStepTest, StepsBetweenTheFourWidths) {
-    const ZoomCase& c = GetParam();
-    record->Display_Number = c.before;
-    buttons = c.buttonsBefore;
-    if (c.in)
-        zoomIn(*record, buttons);
-    else
-        zoomOut(*record, buttons);
-    EXPECT_EQ(valueOf(record->Display_Number), c.after);
-    EXPECT_EQ(Enabled(buttons), Enabled(c.buttonsAfter));
-}
-
-// Buttons as {zoom in, zoom out}.
-INSTANTIATE_TEST_SUITE_P(
-    Table, ZoomStepTest,
-    testing::Values(
-        ZoomCase{"InFrom512", true, 512, {true, false}, 256, {true, true}},
-        ZoomCase{"InAt64StaysAndDisables", true, 64, {true, true}, 64, {false, true}},
-        ZoomCase{"InFromAnOtherWidthKeepsIt", true, 300, {true, false}, 300, {true, true}},
-        ZoomCase{
-            "InFromAnOtherWidthLeavesZoomInDisabled", true, 100, {false, true}, 100, {false, true}},
-        ZoomCase{"OutAt512StaysAndDisables", false, 512, {true, true}, 512, {true, false}},
-        ZoomCase{"OutFromAnOtherWidthKeepsIt", false, 1000, {false, true}, 1000, {true, true}},
-        ZoomCase{"OutFromAnOtherWidthLeavesZoomOutDisabled",
-                 false,
-                 20,
-                 {true, false},
-                 20,
-                 {true, false}}),
-    byName);
-
-// --- Drag ---------------------------------------------------------------------------------
-
-struct DragCase {
-    const char* name;
-    std::uint32_t Point_Start;
-    std::uint32_t Total_Record_quantity;
-    int mouseShift;
-    int X;
-    std::uint32_t after;
-};
-
-void PrintTo(const DragCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class DragTest : public testing::TestWithParam<DragCase> {};
-
-TEST_P(DragTest, MovesTheWindowASamplePerPixel) {
-    const DragCase& c = GetParam();
-    auto record = std::make_unique<RecordDataType>();
-    record->Point_Start = c.Point_Start;
-    record->Total_Record_quantity = c.Total_Record_quantity;
-    dragTo(*record, c.mouseShift, c.X);
-    EXPECT_EQ(std::uint32_t{valueOf(record->Point_Start)}, c.after);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DragTest,
-    testing::Values(DragCase{"ThirtyPixelsLeftMovesForwardThirty", 1000, 5000, 500, 470, 1030},
-                    DragCase{"RightMovesBack", 1000, 5000, 100, 130, 970},
-                    DragCase{"RightToExactlyTheStart", 50, 5000, 100, 150, 0},
-                    DragCase{"RightPastTheStartSetsZero", 10, 5000, 100, 150, 0},
-                    DragCase{"UpTo512PastTheEnd", 5500, 5000, 100, 88, 5512},
-                    DragCase{"BeyondThatSetsZero", 5500, 5000, 100, 87, 0},
-                    DragCase{"NoMovementKeepsTheStart", 321, 5000, 40, 40, 321},
-                    DragCase{"FarLeftOfALongRecording", 0xFFFF'FF00u, 0xFFFF'FFFFu, 1000, 0, 0}),
-    byName);
 
 } // namespace

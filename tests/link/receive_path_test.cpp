@@ -39,8 +39,7 @@ public:
     void setExporting(bool) override {}
     void redrawMeasurement() override {}
     void showMeasurementStale(bool) override {}
-    void redrawRecord() override {}
-    void setRecordScroll(int, int) override {}
+    void showOpenedRecord() override {}
 
     std::map<int, QString> status;
     std::map<ConsoleButton, bool> buttons;

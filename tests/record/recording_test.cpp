@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -119,7 +120,8 @@ TEST_F(RecordingTest, AnOpenedRecordShowsItsWindowAndItsRate) {
     console->ui.sSpeedButton10->click();
     EXPECT_EQ(valueOf(recording().RecordData->Point_Start), 1000u);
     EXPECT_EQ(valueOf(recording().RecordData->Display_Number), 128);
-    EXPECT_EQ(console->Frame_Record1->ui.sScrollBar1->maximum(), 8192);
+    EXPECT_EQ(console->Frame_Record1->ui.sScrollBar1->maximum(), 8192 - 128);
+    EXPECT_EQ(console->Frame_Record1->ui.sScrollBar1->pageStep(), 128);
     EXPECT_EQ(console->statusText(4), "Sampling Rate: 3200SPS");
     dialogs.chooseNextFileName(QString::fromStdString((folder / "again").string()));
     console->ui.sSpeedButton11->click();
@@ -246,22 +248,136 @@ TEST_F(RecordingTest, TheExportFollowsTheExtensionRuleAndAsksBeforeReplacing) {
     EXPECT_EQ(save.fileName, "RecordFile");
 }
 
-// Dragging the plot moves the window, one sample per pixel, and the scroll bar with it.
-TEST_F(RecordingTest, DraggingThePlotMovesTheWindow) {
-    start();
-    fillRecord(*recording().RecordData, 1.0f / 3200);
-    console->setRecordScroll(8192, 1000);
-    showRecordPage();
-    runFor(50);
+// A record of 8192 samples shown 128 wide from sample 1000, on the record page.
+class RecordPageTest : public RecordingTest {
+protected:
+    void SetUp() override {
+        start();
+        fillRecord(*recording().RecordData, 1.0f / 3200);
+        console->Frame_Record1->showRecord();
+        showRecordPage();
+        runFor(50);
+    }
+    std::uint32_t first() const { return valueOf(recording().RecordData->Point_Start); }
+    // The sample at paint-box x, as the view places samples.
+    double sampleAt(int x) const {
+        const PaintBox& box = *console->Frame_Record1->ui.PaintBox1;
+        const double left = Round(0.008 * box.width());
+        const double width = Round(0.992 * box.width()) - left;
+        return first() + (x - left) / width * (console->Frame_Record1->Navigation.span() - 1);
+    }
+    void turnWheel(int notches, QPoint at) {
+        PaintBox* box = console->Frame_Record1->ui.PaintBox1;
+        QWheelEvent wheel(at, box->mapToGlobal(at), {}, {0, notches * 120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    QToolButton& zoomIn() const { return *console->ui.sSpeedButton17; }
+    QToolButton& zoomOut() const { return *console->ui.sSpeedButton26; }
+    QToolButton& fitAll() const { return *console->ui.sSpeedButton31; }
+    QScrollBar& scrollBar() const { return *console->Frame_Record1->ui.sScrollBar1; }
+};
+
+// Dragging the plot moves the window so that the sample grabbed stays under the pointer, and
+// the scroll bar with it.
+TEST_F(RecordPageTest, DraggingThePlotKeepsTheGrabbedSampleUnderThePointer) {
     PaintBox* box = console->Frame_Record1->ui.PaintBox1;
     const int y = box->height() / 2;
+    const double grabbed = sampleAt(600);
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(600, y));
     QTest::mouseMove(box, QPoint(700, y));
     QTest::mouseMove(box, QPoint(800, y));
     QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(800, y));
-    EXPECT_EQ(valueOf(recording().RecordData->Point_Start), 800u);
-    EXPECT_EQ(console->Frame_Record1->ui.sScrollBar1->value(), 800);
+    EXPECT_NEAR(sampleAt(800), grabbed, 0.5);
+    EXPECT_LT(first(), 1000u);
+    EXPECT_EQ(scrollBar().value(), int(first()));
 }
+
+TEST_F(RecordPageTest, TheWheelZoomsAroundThePointer) {
+    const QPoint at(300, console->Frame_Record1->ui.PaintBox1->height() / 2);
+    const double under = sampleAt(at.x());
+    turnWheel(1, at);
+    EXPECT_EQ(valueOf(recording().RecordData->Display_Number), 64);
+    EXPECT_NEAR(sampleAt(at.x()), under, 0.5);
+    EXPECT_FALSE(zoomIn().isEnabled());
+    turnWheel(-5, at);
+    EXPECT_EQ(console->Frame_Record1->Navigation.span(), 2048u);
+    EXPECT_NEAR(sampleAt(at.x()), under, 0.5);
+    EXPECT_EQ(scrollBar().pageStep(), 2048);
+    EXPECT_EQ(scrollBar().maximum(), 8192 - 2048);
+}
+
+// A click in the trough right of the handle moves the window by its width.
+TEST_F(RecordPageTest, AClickInTheScrollBarsTroughMovesAPage) {
+    QScrollBar& bar = scrollBar();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 40, bar.height() / 2));
+    runFor(100);
+    EXPECT_EQ(first(), 1000u + 128u);
+}
+
+// Fit all shows the whole recording on screen, as columns across the plot, and the file
+// keeps a zoom step; the zoom buttons say what is left to do.
+TEST_F(RecordPageTest, FitAllShowsTheWholeRecordingOnScreen) {
+    ASSERT_TRUE(fitAll().isEnabled());
+    fitAll().click();
+    EXPECT_EQ(first(), 0u);
+    EXPECT_EQ(console->Frame_Record1->Navigation.span(), 8192u);
+    EXPECT_EQ(valueOf(recording().RecordData->Display_Number), 512);
+    EXPECT_FALSE(fitAll().isEnabled());
+    EXPECT_FALSE(zoomOut().isEnabled());
+    EXPECT_TRUE(zoomIn().isEnabled());
+    ASSERT_TRUE(
+        runUntil([&] { return !console->Frame_Record1->Timer_Updata_Record_Display.Enabled(); }));
+    runFor(60);
+    PaintBox& box = *console->Frame_Record1->ui.PaintBox1;
+    const QImage shown = shownOnScreen(box);
+    const QColor voltage = colorFromValue(console->DisplayControl.VoltageColor);
+    const int plotWidth = int(Round(0.992 * box.width()) - Round(0.008 * box.width()));
+    EXPECT_GE(columnsWith(shown, voltage), plotWidth - 2);
+    EXPECT_GT(rowsWith(shown, voltage), shown.height() / 2);
+}
+
+// A window at the end of the recording draws nothing past its last sample: zooming out
+// there keeps the window inside the recording.
+TEST_F(RecordPageTest, ZoomingOutAtTheEndKeepsTheWindowInsideTheRecording) {
+    QScrollBar& bar = scrollBar();
+    bar.setValue(bar.maximum());
+    EXPECT_EQ(first(), 8192u - 128u);
+    zoomOut().click();
+    zoomOut().click();
+    EXPECT_EQ(first(), 8192u - 512u);
+    EXPECT_EQ(bar.value(), bar.maximum());
+}
+
+struct OpenedZoomCase {
+    const char* name;
+    std::uint16_t zoom;
+    bool zoomIn;
+    bool zoomOut;
+};
+
+class OpenedZoomTest : public RecordingTest, public testing::WithParamInterface<OpenedZoomCase> {};
+
+// The buttons match the zoom of an opened file, whatever was shown before.
+TEST_P(OpenedZoomTest, TheZoomButtonsMatchAnOpenedFile) {
+    start();
+    showRecordPage();
+    auto image = std::make_unique<RecordFileType>();
+    fillRecord(image->RecordData, 1.0f / 800);
+    image->RecordData.Display_Number = GetParam().zoom;
+    writeRecordFile((folder / "zoomed.vtr").string(), *image);
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "zoomed.vtr").string()));
+    console->ui.sSpeedButton10->click();
+    EXPECT_EQ(console->ui.sSpeedButton17->isEnabled(), GetParam().zoomIn);
+    EXPECT_EQ(console->ui.sSpeedButton26->isEnabled(), GetParam().zoomOut);
+    EXPECT_TRUE(console->ui.sSpeedButton31->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenedZoomTest,
+                         testing::Values(OpenedZoomCase{"Narrowest", 64, false, true},
+                                         OpenedZoomCase{"Between", 256, true, true},
+                                         OpenedZoomCase{"Widest", 512, true, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The zoom buttons step the window's width and switch each other at the ends.
 TEST_F(RecordingTest, TheZoomButtonsStopAtTheirEnds) {

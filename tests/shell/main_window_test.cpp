@@ -195,7 +195,8 @@ TEST_P(StartFileTest, OpensWhatTheExtensionNames) {
         EXPECT_EQ(form.recording.RecordData->U1_Sampling[7], 77);
         EXPECT_EQ(form.statusText(3), "Total Sampling Points: 4096");
         EXPECT_EQ(form.statusText(4), "Sampling Rate: 800SPS");
-        EXPECT_EQ(form.Frame_Record1->ui.sScrollBar1->maximum(), 4096);
+        EXPECT_EQ(form.Frame_Record1->ui.sScrollBar1->maximum(),
+                  4096 - valueOf(form.recording.RecordData->Display_Number));
         EXPECT_EQ(form.Frame_Record1->ui.sScrollBar1->value(), 100);
     }
     if (c.page == 4) {
@@ -359,7 +360,7 @@ TEST_F(MainWindowTest, EveryRibbonButtonHasAnIconAndANameForScreenReaders) {
     TForm1& form = start();
     const auto buttons = form.ui.sPageControl2->findChildren<QToolButton*>(
         QRegularExpression(QStringLiteral("^sSpeedButton")));
-    ASSERT_EQ(buttons.size(), 26);
+    ASSERT_EQ(buttons.size(), 27);
     for (const QToolButton* button : buttons) {
         EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
         EXPECT_FALSE(button->icon().pixmap(32, 32).isNull()) << button->objectName().toStdString();

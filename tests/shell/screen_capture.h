@@ -46,6 +46,11 @@ inline int rowsWith(const QImage& image, const QColor& color) {
     return rows;
 }
 
+// Columns of `image` holding at least one pixel of `color`.
+inline int columnsWith(const QImage& image, const QColor& color) {
+    return rowsWith(image.transformed(QTransform().rotate(90)), color);
+}
+
 // Pixels in which two images differ; every pixel of the larger one counts where their
 // sizes differ.
 inline int differingPixels(const QImage& a, const QImage& b) {
