@@ -16,6 +16,7 @@ constexpr std::string_view Usage[] = {
     "voltrane --serve [--mqtt HOST[:PORT]] [--metrics [ADDR:]PORT] [--log F]",
     "voltrane --export-csv INPUT OUTPUT",
     "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]",
+    "voltrane --plot INPUT VIEW OUTPUT.{png,svg,pdf} [--size WxH]",
 };
 
 constexpr OptionDoc WindowOptions[] = {
@@ -132,6 +133,15 @@ constexpr OptionDoc FileCommands[] = {
      "project data of the settings and today's date, as the ribbon's print button does, and "
      "exit; needs no display."},
     {"--landscape", "", "With --report-pdf, the page across."},
+    {"--plot", "INPUT VIEW OUTPUT",
+     "Draw one view of INPUT as the window draws it into the picture OUTPUT, whose name ends in "
+     ".png, .svg or .pdf, and exit; needs no display. VIEW is waveform, harmonics (the voltage's "
+     "chart), harmonic-table (its table) or parameters of a measurement file (.vtm), record of a "
+     "record file (.vtr: the whole recording) or trend of a measurement log (.csv: its whole "
+     "time)."},
+    {"--size", "WxH",
+     "With --plot, the picture's size in pixels (default 1280x720): a PNG has exactly as many, "
+     "an SVG or PDF is that size at 96 pixels per inch."},
 };
 
 constexpr OptionGroup Groups[] = {

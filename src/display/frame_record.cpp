@@ -72,15 +72,17 @@ int TFrame_Record::legendBand() const {
     return int(Round(ui.PaintBox1->height() * LegendBandShare));
 }
 
-ViewRect TFrame_Record::plotRect() const {
-    const int W = ui.PaintBox1->width();
-    const int H = ui.PaintBox1->height();
-    return {int(Round(0.008 * W)), int(Round(0.04 * H)), int(Round(0.992 * W)),
-            int(Round(0.94 * H))};
+void TFrame_Record::drawPicture(Canvas& canvas, BoxSize size) {
+    drawRecordBox(canvas, size, display_, *recording_.RecordData, Traces,
+                  RecordSpan{Navigation.span()}, 0, 0);
+}
+
+BoxSize TFrame_Record::boxSize() const {
+    return {ui.PaintBox1->width(), ui.PaintBox1->height()};
 }
 
 double TFrame_Record::acrossPlot(int X) const {
-    const ViewRect plot = plotRect();
+    const ViewRect plot = recordPlot(boxSize());
     return plot.width() > 0 ? double(X - plot.left) / plot.width() : 0.0;
 }
 
@@ -104,21 +106,17 @@ void TFrame_Record::showWindow() {
 
 void TFrame_Record::Timer_Updata_Record_DisplayTimer() {
     PaintBox* box = ui.PaintBox1;
-    const QColor background = colorFromValue(display_.BackgroundColor);
-    box->fitBackBuffer(canvas_, background);
-    const int W = box->width();
-    const int H = box->height();
+    box->fitBackBuffer(canvas_, colorFromValue(display_.BackgroundColor));
+    // An empty record, before any recording was taken or opened, has no time to show.
+    if (recording_.RecordData->RecordDateTime != 0)
+        window_.showStatus(
+            StatusScope::RecordPage, 2,
+            StatusText::figures(QStringLiteral("Record Time: ") +
+                                dateTimeText(recording_.RecordData->RecordDateTime)));
     {
         QtCanvas canvas(canvas_);
-        FillBox(canvas, display_.BackgroundColor, 0, 0, W, H);
-        // An empty record, before any recording was taken or opened, has no time to show.
-        if (recording_.RecordData->RecordDateTime != 0)
-            window_.showStatus(
-                StatusScope::RecordPage, 2,
-                StatusText::figures(QStringLiteral("Record Time: ") +
-                                    dateTimeText(recording_.RecordData->RecordDateTime)));
-        DisplayRecordWave(canvas, plotRect(), display_, *recording_.RecordData, Traces,
-                          RecordSpan{Navigation.span()}, mouse_shift, DisplayPoint);
+        drawRecordBox(canvas, boxSize(), display_, *recording_.RecordData, Traces,
+                      RecordSpan{Navigation.span()}, mouse_shift, DisplayPoint);
     }
     box->update();
     Timer_Updata_Record_Display.SetEnabled(false);

@@ -12,6 +12,7 @@
 #include "ui_frame_record.h"
 #include "vcl/vcl_timer.h"
 
+class Canvas;
 class ConsoleWindow;
 struct DisplayControlType;
 class QToolButton;
@@ -56,6 +57,8 @@ public:
     void zoomIn();
     void zoomOut();
     void fitAll();
+    // The view as it stands, without the cursor, in a box of `size`: what its exports show.
+    void drawPicture(Canvas& canvas, BoxSize size);
     // A record opened: the window and zoom its file keeps.
     void showRecord();
     // A packet of a running recording stored: the window shows its newest samples.
@@ -66,7 +69,7 @@ protected:
 
 private:
     int legendBand() const;
-    ViewRect plotRect() const;
+    BoxSize boxSize() const;
     // Paint-box x as a share of the plot's width.
     double acrossPlot(int X) const;
     // The scroll bar and the zoom buttons as the window now stands, and a redraw.

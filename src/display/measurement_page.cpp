@@ -14,19 +14,34 @@ int rounded(double value) {
 
 } // namespace
 
+ViewRect upperPlot(BoxSize upper) {
+    return {rounded(upper.width * 0.01), rounded(upper.height * 0.07), rounded(upper.width * 0.99),
+            rounded(upper.height * 0.94)};
+}
+
+void drawWaveBox(Canvas& canvas, BoxSize box, const DisplayControlType& display,
+                 const SamplingDataType& measurement) {
+    FillBox(canvas, display.BackgroundColor, 0, 0, box.width, box.height);
+    DisplaySamplingWave(canvas, upperPlot(box), display, measurement);
+}
+
+void drawParameterBox(Canvas& canvas, BoxSize box, const DisplayControlType& display,
+                      const SamplingDataType& measurement, const RangeLabels& ranges) {
+    FillBox(canvas, display.BackgroundColor, 0, 0, box.width, box.height);
+    DisplayParameters(canvas, upperPlot(box), display, measurement, ranges);
+}
+
+void drawHarmonicBox(Canvas& canvas, BoxSize box, const ViewRect& upper,
+                     const DisplayControlType& display, const SamplingDataType& measurement) {
+    FillBox(canvas, display.BackgroundColor, 0, 0, box.width, box.height);
+    DisplayHarmonicWave(canvas, {upper.left, upper.top, rounded(box.width * 0.99), box.height},
+                        display, measurement);
+}
+
 void drawMeasurementPage(Canvas& waveCanvas, Canvas& parameterCanvas, Canvas& harmonicCanvas,
                          BoxSize upper, BoxSize lower, const DisplayControlType& display,
                          const SamplingDataType& measurement, const RangeLabels& ranges) {
-    FillBox(waveCanvas, display.BackgroundColor, 0, 0, upper.width, upper.height);
-    FillBox(parameterCanvas, display.BackgroundColor, 0, 0, upper.width, upper.height);
-    FillBox(harmonicCanvas, display.BackgroundColor, 0, 0, rounded(lower.width),
-            rounded(lower.height));
-    const ViewRect upperPlot{rounded(upper.width * 0.01), rounded(upper.height * 0.07),
-                             rounded(upper.width * 0.99), rounded(upper.height * 0.94)};
-    DisplaySamplingWave(waveCanvas, upperPlot, display, measurement);
-    DisplayParameters(parameterCanvas, upperPlot, display, measurement, ranges);
-    // The spectrum keeps the upper box's left and top edges.
-    const ViewRect lowerPlot{upperPlot.left, upperPlot.top, rounded(lower.width * 0.99),
-                             lower.height};
-    DisplayHarmonicWave(harmonicCanvas, lowerPlot, display, measurement);
+    drawWaveBox(waveCanvas, upper, display, measurement);
+    drawParameterBox(parameterCanvas, upper, display, measurement, ranges);
+    drawHarmonicBox(harmonicCanvas, lower, upperPlot(upper), display, measurement);
 }

@@ -3,17 +3,24 @@
 #include "base/sampling_data.h"
 #include "display/display_control.h"
 #include "display/parameter_view.h"
+#include "display/view_geometry.h"
 
 class Canvas;
 
-struct BoxSize {
-    int width = 0;
-    int height = 0;
-};
+// The plot rectangle of the measurement page's upper boxes (waveforms, parameter table).
+ViewRect upperPlot(BoxSize upper);
 
-// One refresh of the measurement page: each back buffer filled with the background over the
-// size of its paint box, then the waveforms and the table drawn in the plot rectangle of the
-// upper paint box (`upper`) and the spectrum in that of the lower one (`lower`).
+// Each measurement view filling a box of its size: the background, then the view in its
+// plot rectangle. The spectrum keeps the left and top edges of the upper boxes' plot.
+void drawWaveBox(Canvas& canvas, BoxSize box, const DisplayControlType& display,
+                 const SamplingDataType& measurement);
+void drawParameterBox(Canvas& canvas, BoxSize box, const DisplayControlType& display,
+                      const SamplingDataType& measurement, const RangeLabels& ranges);
+void drawHarmonicBox(Canvas& canvas, BoxSize box, const ViewRect& upper,
+                     const DisplayControlType& display, const SamplingDataType& measurement);
+
+// One refresh of the measurement page: the waveforms and the table in the upper paint box's
+// size (`upper`), the spectrum in the lower one's (`lower`), each on its own back buffer.
 void drawMeasurementPage(Canvas& waveCanvas, Canvas& parameterCanvas, Canvas& harmonicCanvas,
                          BoxSize upper, BoxSize lower, const DisplayControlType& display,
                          const SamplingDataType& measurement, const RangeLabels& ranges);

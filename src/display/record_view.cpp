@@ -403,13 +403,22 @@ void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
             drawPowerBars(CanvasPIC, table, D_Control, xs, windowValues(window, power));
         }
     }
-    drawGrid(CanvasPIC, table, D_Control, window, RecordData.Sampling_Rate);
     // The largest current stays one division short of the edge, below the voltage's reach.
-    if (traces.Record_WAVE_I1_Index == 1)
-        channel(RecordData.I1_Sampling, D_Control.CurrentColor,
-                static_cast<float>(table.TableHeight) / HorizontalLines);
-    if (traces.Record_WAVE_U1_Index == 1)
-        channel(RecordData.U1_Sampling, D_Control.VoltageColor, 0.0f);
+    const float currentHeadroom = static_cast<float>(table.TableHeight) / HorizontalLines;
+    if (inColumns) {
+        // Bands: the current's, narrower, over the voltage's, and the grid over both.
+        if (traces.Record_WAVE_U1_Index == 1)
+            channel(RecordData.U1_Sampling, D_Control.VoltageColor, 0.0f);
+        if (traces.Record_WAVE_I1_Index == 1)
+            channel(RecordData.I1_Sampling, D_Control.CurrentColor, currentHeadroom);
+        drawGrid(CanvasPIC, table, D_Control, window, RecordData.Sampling_Rate);
+    } else {
+        drawGrid(CanvasPIC, table, D_Control, window, RecordData.Sampling_Rate);
+        if (traces.Record_WAVE_I1_Index == 1)
+            channel(RecordData.I1_Sampling, D_Control.CurrentColor, currentHeadroom);
+        if (traces.Record_WAVE_U1_Index == 1)
+            channel(RecordData.U1_Sampling, D_Control.VoltageColor, 0.0f);
+    }
 
     ViewTitle(CanvasPIC, D_Control, table, " Norvane ", TextStyle::BoldItalic);
     drawLegend(CanvasPIC, table, D_Control, traces);
@@ -423,6 +432,18 @@ void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
                        const RecordTraces& traces, int x, [[maybe_unused]] int y, int en) {
     DisplayRecordWave(CanvasPIC, myRect, D_Control, RecordData, traces,
                       RecordSpan{RecordData.Display_Number}, x, en);
+}
+
+ViewRect recordPlot(BoxSize box) {
+    return {RoundPixel(0.008 * box.width), RoundPixel(0.04 * box.height),
+            RoundPixel(0.992 * box.width), RoundPixel(0.94 * box.height)};
+}
+
+void drawRecordBox(Canvas& canvas, BoxSize box, const DisplayControlType& D_Control,
+                   RecordDataType& RecordData, const RecordTraces& traces, RecordSpan span, int x,
+                   int en) {
+    FillBox(canvas, D_Control.BackgroundColor, 0, 0, box.width, box.height);
+    DisplayRecordWave(canvas, recordPlot(box), D_Control, RecordData, traces, span, x, en);
 }
 
 bool legendClick(RecordTraces& traces, RecordMouseButton Button, int X, int Y, int paintBoxWidth,

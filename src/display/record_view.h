@@ -35,9 +35,9 @@ struct RecordSpan {
 // afterwards.
 //
 // While the samples are no more than the plot's pixels, each is a point of its trace's line;
-// more samples are drawn a pixel column at a time, a line from the least to the greatest value
-// of the samples in the column (power: a bar from the centre line to both), so a whole
-// recording draws as fast as a window of it.
+// more samples are drawn a pixel column at a time, from the least to the greatest value of the
+// samples in the column (power: from the centre line to both), so a whole recording draws as
+// fast as a window of it; those bands lie under the grid, the current's over the voltage's.
 //
 // A Point_Start past Total_Record_quantity is set to Total_Record_quantity in RecordData
 // first; nothing else of the record changes. The rest of what a foreign file may hold is
@@ -58,6 +58,14 @@ void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
 void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
                        const DisplayControlType& D_Control, RecordDataType& RecordData,
                        const RecordTraces& traces, int x, int y, int en);
+
+// The record view's plot in a box of `box`'s size, as the record page lays it out.
+ViewRect recordPlot(BoxSize box);
+
+// The record view filling a box: the background, then the view in its plot.
+void drawRecordBox(Canvas& canvas, BoxSize box, const DisplayControlType& D_Control,
+                   RecordDataType& RecordData, const RecordTraces& traces, RecordSpan span, int x,
+                   int en);
 
 // The mouse button pressed on the view; only the left one works the legend.
 enum class RecordMouseButton { Left, Right, Middle };

@@ -13,6 +13,12 @@ struct ViewRect {
     int height() const { return bottom - top; }
 };
 
+// The size of the box a view fills: a paint box, an exported picture.
+struct BoxSize {
+    int width = 0;
+    int height = 0;
+};
+
 // The four numbers a view lays itself out from, so the same routine fits a screen image and
 // a printed page.
 struct Table {

@@ -3,6 +3,13 @@
 #include <iterator>
 #include <utility>
 
+DisplayControlType displaySettingsOf(const SettingsFile& file) {
+    DisplayControlType display{};
+    setStartFonts(display);
+    readViewSettings(file, display);
+    return display;
+}
+
 void readViewSettings(const SettingsFile& file, DisplayControlType& display) {
     const auto colors = viewColors(display);
     for (std::size_t k = 0; k < std::size(Setting::Colors); ++k)

@@ -9,6 +9,10 @@
 // The views' colours, pen width and power curve as the settings file holds them.
 void readViewSettings(const SettingsFile& file, DisplayControlType& display);
 
+// The display settings a new window would start with: the start fonts and the views'
+// settings of the settings file.
+DisplayControlType displaySettingsOf(const SettingsFile& file);
+
 // The report footer's project data as the settings file holds them, with the date given
 // (the date is never stored).
 ReportFooter readReportFooter(const SettingsFile& file, std::string testDate);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "base/file_image.h"
 #include "log/log_rows.h"
 
 namespace {
@@ -243,4 +244,11 @@ std::size_t logBodyOffset(std::string_view text) {
         offset = end + 1;
     }
     return std::string_view::npos;
+}
+
+LogSeries readLogFile(const std::string& path) {
+    std::optional<LogSeries> series = readLog(readWholeFile(path));
+    if (!series)
+        throw FileError("\"" + path + "\" is not a measurement log");
+    return std::move(*series);
 }

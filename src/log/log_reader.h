@@ -38,6 +38,9 @@ struct LogSeries {
 // "Time" column (then it is no log).
 std::optional<LogSeries> readLog(std::string_view text);
 
+// Reads the log in a file; throws FileError when the file cannot be read or is no log.
+LogSeries readLogFile(const std::string& path);
+
 // Where the rows of a log's text begin: just after its column header line; npos while the
 // text has no whole column header. A log still being written is followed by reading what
 // it gained since, after its header block and column header again.

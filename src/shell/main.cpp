@@ -14,6 +14,7 @@
 #include "command/simulated_instrument.h"
 #include "shell/export_command.h"
 #include "shell/main_window.h"
+#include "shell/plot_command.h"
 #include "shell/program_paths.h"
 #include "shell/report_command.h"
 #include "shell/window_placement.h"
@@ -43,16 +44,10 @@ private:
 
 const std::string Usage = consoleHelpText();
 
-// `--report-pdf INPUT OUTPUT [--landscape]`: the report's fonts need an application, which
-// the offscreen platform gives without a display.
-int reportPdf(int argc, char** argv) {
-    const bool landscape = argc == 5 && std::string_view(argv[4]) == "--landscape";
-    if (std::string_view(argv[1]) != "--report-pdf" || (argc != 4 && !landscape)) {
-        std::fputs("voltrane: --report-pdf takes an input and an output file: "
-                   "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]\n",
-                   stderr);
-        return 2;
-    }
+// A file command that draws: its fonts need an application, which the offscreen platform
+// gives without a display. `command` takes the settings file.
+template <typename Command>
+int runWithFonts(int argc, char** argv, Command command) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Standard error carries the command's own line; Qt's notes stay out of it.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -61,8 +56,35 @@ int reportPdf(int argc, char** argv) {
     });
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("voltrane"));
-    const std::string settings = prepareSettingsFile(programFolder()).string();
-    return reportPdfCommand(argv[2], argv[3], landscape, settings, std::cerr);
+    return command(prepareSettingsFile(programFolder()).string());
+}
+
+// `--report-pdf INPUT OUTPUT [--landscape]`.
+int reportPdf(int argc, char** argv) {
+    const bool landscape = argc == 5 && std::string_view(argv[4]) == "--landscape";
+    if (std::string_view(argv[1]) != "--report-pdf" || (argc != 4 && !landscape)) {
+        std::fputs("voltrane: --report-pdf takes an input and an output file: "
+                   "voltrane --report-pdf INPUT OUTPUT.pdf [--landscape]\n",
+                   stderr);
+        return 2;
+    }
+    return runWithFonts(argc, argv, [&](const std::string& settings) {
+        return reportPdfCommand(argv[2], argv[3], landscape, settings, std::cerr);
+    });
+}
+
+// `--plot INPUT VIEW OUTPUT [--size WxH]`.
+int plot(int argc, char** argv) {
+    if (std::string_view(argv[1]) != "--plot") {
+        std::fputs("voltrane: --plot comes first: "
+                   "voltrane --plot INPUT VIEW OUTPUT.{png,svg,pdf} [--size WxH]\n",
+                   stderr);
+        return 2;
+    }
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    return runWithFonts(argc, argv, [&](const std::string& settings) {
+        return plotCommand(arguments, settings, std::cerr);
+    });
 }
 
 // A command with the instrument on a console without a window, on Qt Core alone.
@@ -99,6 +121,8 @@ std::optional<int> runWindowlessCommand(int argc, char** argv) {
         }
         if (argument == "--report-pdf")
             return reportPdf(argc, argv);
+        if (argument == "--plot")
+            return plot(argc, argv);
         if (argument == "--export-csv") {
             if (argc != 4 || k != 1) {
                 std::fputs("voltrane: --export-csv takes an input and an output file: "

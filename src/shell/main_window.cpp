@@ -19,6 +19,8 @@
 #include "display/frame_trend.h"
 #include "display/measurement_page.h"
 #include "display/qt_canvas.h"
+#include "display/trend_view.h"
+#include "display/view_export.h"
 #include "instrument/calibration.h"
 #include "instrument/frame_instrument_options.h"
 #include "link/port_discovery.h"
@@ -79,6 +81,7 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
     ui.sComboBox2->setCurrentIndex(-1);
     createStatusBar();
     createFrames();
+    attachExportMenus();
     Form2 = std::make_unique<TForm2>(Link, *this);
 
     Timer_UpdataDisplay.SetEnabled(false);
@@ -185,6 +188,47 @@ void TForm1::createFrames() {
         frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         ui.sPanel6Layout->addWidget(frame, 0, 0);
     }
+}
+
+// Every view's context menu copies or saves it as it is drawn now.
+void TForm1::attachExportMenus() {
+    auto& boxes = Frame_Test1->ui;
+    new ViewExportMenu(
+        *boxes.PaintBox1, *this,
+        [this](Canvas& canvas, BoxSize size) {
+            drawWaveBox(canvas, size, shownDisplay(), Sampling_Data);
+        },
+        QStringLiteral("Waveform"));
+    new ViewExportMenu(
+        *boxes.PaintBox4, *this,
+        [this](Canvas& canvas, BoxSize size) {
+            drawParameterBox(canvas, size, shownDisplay(), Sampling_Data, RangeTexts);
+        },
+        QStringLiteral("Parameters"));
+    new ViewExportMenu(
+        *boxes.PaintBox2, *this,
+        [this](Canvas& canvas, BoxSize size) {
+            const QSize upper = Frame_Test1->ui.PaintBox1->size();
+            drawHarmonicBox(canvas, size, upperPlot({upper.width(), upper.height()}),
+                            shownDisplay(), Sampling_Data);
+        },
+        QStringLiteral("Harmonics"));
+    new ViewExportMenu(
+        *Frame_Record1->ui.PaintBox1, *this,
+        [this](Canvas& canvas, BoxSize size) { Frame_Record1->drawPicture(canvas, size); },
+        QStringLiteral("Record"));
+    new ViewExportMenu(
+        Frame_Trend->box(), *this,
+        [this](Canvas& canvas, BoxSize size) {
+            const TrendScene scene{Frame_Trend->table(), Frame_Trend->shownTimes(),
+                                   Frame_Trend->traces(), Frame_Trend->language(), std::nullopt};
+            DisplayTrend(canvas, {0, 0, size.width, size.height}, DisplayControl, scene);
+        },
+        QStringLiteral("Trend"));
+}
+
+DisplayControlType TForm1::shownDisplay() const {
+    return measurementStale_ ? greyed(DisplayControl) : DisplayControl;
 }
 
 void TForm1::connectHandlers() {
@@ -436,9 +480,8 @@ void TForm1::Timer_UpdataDisplayTimer() {
         const QSize upper = boxes.PaintBox1->size();
         const QSize lower = boxes.PaintBox2->size();
         drawMeasurementPage(wave, parameters, harmonics, {upper.width(), upper.height()},
-                            {lower.width(), lower.height()},
-                            measurementStale_ ? greyed(DisplayControl) : DisplayControl,
-                            Sampling_Data, RangeTexts);
+                            {lower.width(), lower.height()}, shownDisplay(), Sampling_Data,
+                            RangeTexts);
     }
     // Exactly the boxes drawn, in one repaint of the window.
     for (PaintBox* box : {boxes.PaintBox1, boxes.PaintBox4, boxes.PaintBox2})

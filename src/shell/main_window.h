@@ -246,6 +246,9 @@ private:
     void placeOnScreen();
     void createStatusBar();
     void createFrames();
+    void attachExportMenus();
+    // The views' settings as the measurement views show them now: greyed while stale.
+    DisplayControlType shownDisplay() const;
     void connectHandlers();
     void listenToConsole();
     void connectInstrumentPage();

@@ -18,19 +18,11 @@
 
 namespace {
 
-// The screen's display settings as a new window would have them.
-DisplayControlType savedDisplaySettings(const SettingsFile& file) {
-    DisplayControlType display{};
-    setStartFonts(display);
-    readViewSettings(file, display);
-    return display;
-}
-
 void printMeasurement(QPrinter& printer, const std::string& input, const SettingsFile& file,
                       const ReportFooter& footer) {
     SamplingDataType measurement{};
     readMeasurementFile(input, measurement);
-    printMeasurementReportOn(printer, savedDisplaySettings(file), measurement,
+    printMeasurementReportOn(printer, displaySettingsOf(file), measurement,
                              {voltageRangeLabels(), designCurrentRangeLabels()}, footer);
 }
 
@@ -38,21 +30,17 @@ void printRecord(QPrinter& printer, const std::string& input, const SettingsFile
                  const ReportFooter& footer) {
     const auto image = std::make_unique<RecordFileType>();
     readRecordFile(input, *image);
-    printRecordReportOn(printer, savedDisplaySettings(file), image->RecordData, RecordTraces{},
+    printRecordReportOn(printer, displaySettingsOf(file), image->RecordData, RecordTraces{},
                         footer);
 }
 
 // A log's whole time with the page's first traces.
 void printLog(QPrinter& printer, const std::string& input, const SettingsFile& file,
               const ReportFooter& footer) {
-    const std::string text = readWholeFile(input);
-    const std::optional<LogSeries> series = readLog(text);
-    if (!series)
-        throw FileError("\"" + input + "\" is not a measurement log");
     TrendTable table;
-    table.append(*series);
+    table.append(readLogFile(input));
     printTrendReportOn(
-        printer, savedDisplaySettings(file),
+        printer, displaySettingsOf(file),
         {table, TrendWindow().shown(table), DefaultTrendTraces, Language::English, std::nullopt},
         footer);
 }
