@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -82,6 +83,7 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
     createStatusBar();
     createFrames();
     attachExportMenus();
+    installShortcuts();
     Form2 = std::make_unique<TForm2>(Link, *this);
 
     Timer_UpdataDisplay.SetEnabled(false);
@@ -188,6 +190,44 @@ void TForm1::createFrames() {
         frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         ui.sPanel6Layout->addWidget(frame, 0, 0);
     }
+}
+
+// Keys with the desktop's conventions. A ribbon button's key acts while its page is shown
+// (Ctrl+O opens a measurement on the Measure page, a recording on the Record page); the
+// measuring keys, the pages' keys and Ctrl+Q act on every page.
+void TForm1::installShortcuts() {
+    // Measuring from any page shows the Measure page.
+    const std::pair<QToolButton*, QKeySequence> measureKeys[] = {{ui.sSpeedButton4, Qt::Key_F5},
+                                                                 {ui.sSpeedButton6, Qt::Key_F6}};
+    for (const auto& [button, key] : measureKeys) {
+        windowKeys_.emplace_back(button, key);
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this, measure = button] {
+            ui.sPageControl2->setCurrentIndex(MeasurePage);
+            if (measure->isEnabled())
+                measure->click();
+        });
+    }
+    for (int page = 0; page < ui.sPageControl2->count(); ++page)
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + page)), this),
+                &QShortcut::activated, this,
+                [this, page] { ui.sPageControl2->setCurrentIndex(page); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            &QWidget::close);
+}
+
+// A button's caption sets its key from its mnemonic, so the keys follow the captions.
+void TForm1::setButtonKeys() {
+    const std::pair<QToolButton*, QKeySequence> pageKeys[] = {
+        {ui.sSpeedButton22, QKeySequence::Open},    {ui.sSpeedButton10, QKeySequence::Open},
+        {ui.sSpeedButton27, QKeySequence::Open},    {ui.sSpeedButton21, QKeySequence::Save},
+        {ui.sSpeedButton11, QKeySequence::Save},    {ui.sSpeedButton20, QKeySequence::Print},
+        {ui.sSpeedButton16, QKeySequence::Print},   {ui.sSpeedButton28, QKeySequence::Print},
+        {ui.sSpeedButton19, Qt::CTRL | Qt::Key_E},  {ui.sSpeedButton18, Qt::CTRL | Qt::Key_E},
+        {ui.sSpeedButton8, Qt::Key_Escape},         {ui.sSpeedButton25, Qt::Key_Escape},
+        {ui.sSpeedButton30, Qt::Key_Escape},        {ui.sSpeedButton17, QKeySequence::ZoomIn},
+        {ui.sSpeedButton26, QKeySequence::ZoomOut}, {ui.sSpeedButton31, Qt::CTRL | Qt::Key_0}};
+    for (const auto& [button, key] : pageKeys)
+        button->setShortcut(key);
 }
 
 // Every view's context menu copies or saves it as it is drawn now.
@@ -743,6 +783,7 @@ void TForm1::LoadLanguage() {
     }
     for (const Caption& caption : texts.captions)
         applyCaption(caption.form, caption.objectName, QString::fromStdString(caption.text));
+    setButtonKeys();
     applyHints();
     fitRibbonButtonsToCaptions();
     wordPortList();
@@ -770,6 +811,17 @@ void TForm1::applyCaption(CaptionForm form, std::string_view name, const QString
         label->setText(text);
 }
 
+// "Open file (Ctrl+O)": a hint with the key of its button, if it has one.
+QString TForm1::withShortcut(const QString& hint, const QAbstractButton& button) const {
+    QKeySequence key = button.shortcut();
+    for (const auto& [keyed, windowKey] : windowKeys_)
+        if (keyed == &button)
+            key = windowKey;
+    if (key.isEmpty())
+        return hint;
+    return hint + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')';
+}
+
 // Buttons that show only an icon are named by their hint for screen readers.
 void TForm1::applyHints() {
     for (const HintButton& hint : hintButtons()) {
@@ -778,7 +830,7 @@ void TForm1::applyHints() {
         if (!button)
             continue;
         const QString text = hString[hint.hintIndex];
-        button->setToolTip(text);
+        button->setToolTip(withShortcut(text.trimmed(), *button));
         if (button->text().isEmpty())
             button->setAccessibleName(text.trimmed());
     }

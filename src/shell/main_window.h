@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 
 #include <array>
@@ -261,12 +262,17 @@ private:
     void showLogging(bool running);
     void applyCaption(CaptionForm form, std::string_view name, const QString& text);
     void applyHints();
+    QString withShortcut(const QString& hint, const QAbstractButton& button) const;
+    void installShortcuts();
+    void setButtonKeys();
     void selectPage(int index);
     QToolButton* buttonOf(ConsoleButton button) const;
 
     std::unique_ptr<StatusBoard> statusBoard_;
     // The ribbon's captioned buttons and their designed widths.
     std::vector<std::pair<QToolButton*, int>> designedButtonWidths_;
+    // Buttons whose key the window, not the button, holds: it acts on every page.
+    std::vector<std::pair<const QAbstractButton*, QKeySequence>> windowKeys_;
     // The ports the settings page lists.
     std::vector<PortListEntry> portList_;
     QtTranslations qtTranslations_;
