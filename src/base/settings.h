@@ -55,10 +55,21 @@ inline constexpr IntegerSetting PowerCurve{"PowerDisplay", "Open", 2, 0, 1};
 inline constexpr IntegerSetting PublishOn{"Publish", "On", 0, 0, 1};
 inline constexpr IntegerSetting MetricsPort{"Publish", "MetricsPort", 0, 0, 65535};
 
+// The main window as it was closed last: its place and size (a width of 0: never closed),
+// maximised or not, and the ribbon page shown.
+inline constexpr IntegerSetting WindowLeft{"Window", "Left", 0, -100000, 100000};
+inline constexpr IntegerSetting WindowTop{"Window", "Top", 0, -100000, 100000};
+inline constexpr IntegerSetting WindowWidth{"Window", "Width", 0, 0, 100000};
+inline constexpr IntegerSetting WindowHeight{"Window", "Height", 0, 0, 100000};
+inline constexpr IntegerSetting WindowMaximized{"Window", "Maximized", 0, 0, 1};
+inline constexpr IntegerSetting WindowPage{"Window", "Page", 2, 0, 4};
+
 // Every number the file holds, for checks that go through all of them.
 inline constexpr const IntegerSetting* AllIntegers[] = {
-    &BaudIndex, &Port,       &Address,       &Colors[0], &Colors[1],  &Colors[2], &Colors[3],
-    &Colors[4], &ThemeIndex, &PenWidthIndex, &Language,  &PowerCurve, &PublishOn, &MetricsPort};
+    &BaudIndex, &Port,        &Address,      &Colors[0],       &Colors[1],
+    &Colors[2], &Colors[3],   &Colors[4],    &ThemeIndex,      &PenWidthIndex,
+    &Language,  &PowerCurve,  &PublishOn,    &MetricsPort,     &WindowLeft,
+    &WindowTop, &WindowWidth, &WindowHeight, &WindowMaximized, &WindowPage};
 
 // The report header's texts.
 inline constexpr TextSetting Project{"Print", "Project", "2"};
@@ -70,6 +81,11 @@ inline constexpr TextSetting Operator{"Print", "Operator", "2"};
 inline constexpr TextSetting PublishBroker{"Publish", "Broker", ""};
 inline constexpr TextSetting PublishTopic{"Publish", "Topic", "voltrane"};
 inline constexpr TextSetting PublishName{"Publish", "Name", ""};
+
+// [Places]: the folder last used for each kind of file; [Recent]: the files of each kind
+// last opened or saved (Measurement1 ... Measurement8, newest first).
+inline constexpr std::string_view PlacesSection = "Places";
+inline constexpr std::string_view RecentSection = "Recent";
 
 // [Devices]: the device of a port number other than the default one (`COMn`), and the
 // plug-and-play identity of that port (`COMn_ID`); empty when not set.

@@ -31,6 +31,7 @@ public:
     void redrawMeasurement() override {}
     void showMeasurementStale(bool) override {}
     void showOpenedRecord() override {}
+    void showDocumentFile(Document, const std::string&) override {}
 
     // PortSearchView
     void showPortList(const std::vector<PortListEntry>& entries, int selected) override;

@@ -33,8 +33,6 @@ constexpr int RedrawDelay = 50;
 constexpr int FollowEvery = 2000;
 // One wheel notch shows four fifths of the time, or five fourths.
 constexpr double ZoomPerNotch = 0.8;
-constexpr std::string_view PlacesSection = "Places";
-constexpr std::string_view LogPlaceKey = "Log";
 
 QString text(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -58,9 +56,8 @@ QByteArray contentOf(const QString& path, qint64 from = 0) {
 } // namespace
 
 TFrame_Trend::TFrame_Trend(MeasurementLogger& logger, const DisplayControlType& display,
-                           ConsoleWindow& window, std::string settingsFile, QWidget* parent)
-    : QWidget(parent), logger_(logger), display_(display), window_(window),
-      settingsFile_(std::move(settingsFile)) {
+                           ConsoleWindow& window, QWidget* parent)
+    : QWidget(parent), logger_(logger), display_(display), window_(window) {
     setObjectName(QStringLiteral("Frame_Trend"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -141,7 +138,7 @@ void TFrame_Trend::startLogging(std::chrono::seconds interval, std::chrono::seco
     plan.duration = duration;
     if (!logger_.start(plan))
         return;
-    rememberLogFolder(path);
+    rememberChosen(text(LogFileFilter), path);
     followTimer_.stop();
     openedPath_.clear();
     table_.clear();
@@ -162,7 +159,7 @@ QString TFrame_Trend::chooseLogFile(bool& append) {
     const QString name =
         QStringLiteral("Log_%1.csv")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    QString path = chooseSaveFileName(text(LogFileFilter), QDir(lastLogFolder()).filePath(name));
+    QString path = chooseSaveFileName(text(LogFileFilter), name);
     if (path.isEmpty())
         return {};
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
@@ -178,22 +175,6 @@ QString TFrame_Trend::chooseLogFile(bool& append) {
                  window_.message(MessageEntry::ReplaceFileCaption).trimmed()))
         return path;
     return {};
-}
-
-QString TFrame_Trend::lastLogFolder() const {
-    const std::string folder =
-        IniFile(settingsFile_).readString(PlacesSection, LogPlaceKey, std::string_view());
-    return folder.empty() ? QDir::homePath() : QString::fromStdString(folder);
-}
-
-void TFrame_Trend::rememberLogFolder(const QString& path) const {
-    try {
-        IniFile(settingsFile_)
-            .writeString(PlacesSection, LogPlaceKey, QFileInfo(path).absolutePath().toStdString());
-    } catch (const FileError&) {
-        // The folder is a convenience: a settings file that cannot take it costs the user
-        // one click next time, and the log itself runs on.
-    }
 }
 
 void TFrame_Trend::openLog() {

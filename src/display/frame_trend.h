@@ -43,7 +43,7 @@ class TFrame_Trend : public QWidget {
     Q_OBJECT
 public:
     TFrame_Trend(MeasurementLogger& logger, const DisplayControlType& display,
-                 ConsoleWindow& window, std::string settingsFile, QWidget* parent);
+                 ConsoleWindow& window, QWidget* parent);
 
     // The choosers and the ribbon's two lists in the language in use; choices stay.
     void showLanguage(Language language, QComboBox& intervals, QComboBox& durations);
@@ -79,8 +79,6 @@ private:
     void showStopped(const QString& why);
     void chooseTrace(std::size_t slot, int index);
     QString chooseLogFile(bool& append);
-    QString lastLogFolder() const;
-    void rememberLogFolder(const QString& path) const;
     // Reads what the opened log gained since the last look.
     void followOpenedLog();
     void showLogFile(const QString& path, std::size_t rows);
@@ -90,7 +88,6 @@ private:
     MeasurementLogger& logger_;
     const DisplayControlType& display_;
     ConsoleWindow& window_;
-    std::string settingsFile_;
     Language language_ = Language::English;
 
     std::array<QComboBox*, TrendTraceCount> choosers_{};

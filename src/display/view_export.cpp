@@ -33,9 +33,9 @@ struct FormatFile {
 };
 
 constexpr std::array<FormatFile, 3> FormatFiles{{
-    {PictureFormat::Png, ".png", "PNG Image(.png)|*.png", HintEntry::SaveImagePng},
-    {PictureFormat::Svg, ".svg", "SVG Image(.svg)|*.svg", HintEntry::SaveImageSvg},
-    {PictureFormat::Pdf, ".pdf", "PDF File(.pdf)|*.pdf", HintEntry::SaveImagePdf},
+    {PictureFormat::Png, ".png", PngFileFilter, HintEntry::SaveImagePng},
+    {PictureFormat::Svg, ".svg", SvgFileFilter, HintEntry::SaveImageSvg},
+    {PictureFormat::Pdf, ".pdf", PdfFileFilter, HintEntry::SaveImagePdf},
 }};
 
 const FormatFile& fileOf(PictureFormat format) {

@@ -21,6 +21,10 @@ using ViewPicture = std::function<void(Canvas&, BoxSize)>;
 
 enum class PictureFormat { Png, Svg, Pdf };
 
+// The filters of the pictures' save dialogs (PDF: PdfFileFilter).
+inline constexpr std::string_view PngFileFilter = "PNG Image(.png)|*.png";
+inline constexpr std::string_view SvgFileFilter = "SVG Image(.svg)|*.svg";
+
 // The format an output file's extension names (".png", ".svg", ".pdf", in any case).
 std::optional<PictureFormat> pictureFormatOf(std::string_view path);
 

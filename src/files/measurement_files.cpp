@@ -15,8 +15,10 @@ MeasurementFiles::MeasurementFiles(SamplingDataType& measurement, ConsoleWindow&
 void MeasurementFiles::save() {
     const QString path = window_.chooseFileToWrite(
         MeasurementFileFilter, MeasurementFileDefaultName, MeasurementFileExtension);
-    if (!path.isEmpty())
-        writeMeasurementFile(path.toStdString(), measurement_);
+    if (path.isEmpty())
+        return;
+    writeMeasurementFile(path.toStdString(), measurement_);
+    window_.showDocumentFile(Document::Measurement, path.toStdString());
 }
 
 void MeasurementFiles::open() {
@@ -28,6 +30,7 @@ void MeasurementFiles::open() {
 void MeasurementFiles::openMeasurementFile(const std::string& path) {
     readMeasurementFile(path, measurement_);
     openedFile_ = path;
+    window_.showDocumentFile(Document::Measurement, path);
     if (cycle_.measuringContinuously()) {
         cycle_.stopMeasurement();
         window_.showStatus(StatusScope::MeasurePage, 3,

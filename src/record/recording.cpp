@@ -41,9 +41,8 @@ constexpr std::uint32_t StartDisplayNumber = 256;
 } // namespace
 
 Recording::Recording(Communication& link, ConsoleWindow& window, LinkSupervision& supervision)
-    : RecordData(makeZeroed<RecordDataType>()),
-      RecordDataTemp(makeZeroed<RecordFileType>()), link_(link), window_(window),
-      supervision_(supervision) {
+    : RecordData(makeZeroed<RecordDataType>()), RecordDataTemp(makeZeroed<RecordFileType>()),
+      link_(link), window_(window), supervision_(supervision) {
     // The record view's first zoom, which a record file must hold, with a window or without.
     RecordData->Display_Number = StartDisplayNumber;
     PacketWatchdog.SetEnabled(false);
@@ -194,6 +193,7 @@ void Recording::openRecordFile(const std::string& path) {
     *RecordData = RecordDataTemp->RecordData;
     openedFile_ = path;
     window_.showOpenedRecord();
+    window_.showDocumentFile(Document::Record, path);
     window_.showStatus(
         StatusScope::RecordPage, 3,
         StatusText::figures(
@@ -208,8 +208,10 @@ void Recording::saveRecord() {
     RecordDataTemp->RecordData = *RecordData;
     const QString path =
         window_.chooseFileToWrite(RecordFileFilter, RecordFileDefaultName, RecordFileExtension);
-    if (!path.isEmpty())
-        writeRecordFile(path.toStdString(), *RecordDataTemp);
+    if (path.isEmpty())
+        return;
+    writeRecordFile(path.toStdString(), *RecordDataTemp);
+    window_.showDocumentFile(Document::Record, path.toStdString());
 }
 
 // The export writes a copy of the record, so packets that arrive meanwhile or a file opened

@@ -3,16 +3,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QUrl>
 
 #include "base/date_time.h"
+#include "base/file_image.h"
 #include "base/language.h"
 #include "base/language_entries.h"
 #include "base/settings.h"
@@ -60,6 +68,16 @@ DisplayControlType greyed(DisplayControlType display) {
 
 constexpr int LegibleClientWidth = 1000;
 constexpr int LegibleClientHeight = 700;
+// The open button of each kind of file with a recent list, and what a file of it is.
+struct RecentList {
+    FileKind kind;
+    StartFileKind start;
+};
+constexpr std::array<RecentList, 3> RecentLists{
+    {{FileKind::Measurement, StartFileKind::Measurement},
+     {FileKind::Record, StartFileKind::Record},
+     {FileKind::Log, StartFileKind::Log}}};
+
 constexpr int MeasurePage = 2;
 // The recording page's rate list: "3200SPS" over the instrument's USB port, else "800SPS".
 constexpr int UsbRateIndex = 2;
@@ -73,6 +91,8 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
     : QMainWindow(parent), setup_(std::move(setup)) {
     registerIcons();
     ui.setupUi(this);
+    designedTitle_ = windowTitle();
+    setAcceptDrops(true);
     sCheckBox1 = new QCheckBox(QStringLiteral("简洁显示"), this);
     sCheckBox1->setObjectName(QStringLiteral("sCheckBox1"));
     sCheckBox1->setVisible(false);
@@ -83,6 +103,7 @@ TForm1::TForm1(ConsoleSetup setup, QWidget* parent)
     createStatusBar();
     createFrames();
     attachExportMenus();
+    attachRecentFiles();
     installShortcuts();
     Form2 = std::make_unique<TForm2>(Link, *this);
 
@@ -141,6 +162,35 @@ void TForm1::placeOnScreen() {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size = QSize(DesignClientWidth, DesignClientHeight).boundedTo(available.size());
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+    restorePlace(available);
+}
+
+// Where the window was closed last, as long as that is on the screen now (a monitor
+// unplugged since leaves the designed place).
+void TForm1::restorePlace(const QRect& available) {
+    const SettingsFile file(setup_.settingsFile);
+    const QRect last(file.read(Setting::WindowLeft), file.read(Setting::WindowTop),
+                     file.read(Setting::WindowWidth), file.read(Setting::WindowHeight));
+    if (last.isEmpty() || !available.contains(last.center()))
+        return;
+    setGeometry(QRect(last.topLeft(), last.size().boundedTo(available.size())));
+    if (file.read(Setting::WindowMaximized) == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::keepPlace() {
+    try {
+        SettingsFile file(setup_.settingsFile);
+        const QRect place = normalGeometry();
+        file.write(Setting::WindowLeft, place.left());
+        file.write(Setting::WindowTop, place.top());
+        file.write(Setting::WindowWidth, place.width());
+        file.write(Setting::WindowHeight, place.height());
+        file.write(Setting::WindowMaximized, isMaximized() ? 1 : 0);
+        file.write(Setting::WindowPage, ui.sPageControl2->currentIndex());
+    } catch (const FileError&) {
+        // The place is a convenience; the console closes all the same.
+    }
 }
 
 // The panels take their texts' widths first and share what is left of the bar's width, so
@@ -181,8 +231,7 @@ void TForm1::createFrames() {
     Frame_Record1 =
         new TFrame_Record(recording, DisplayControl, *this, Canvas_RecordWave, ui.sPanel6);
     Frame_Record1->attachZoomButtons(*ui.sSpeedButton17, *ui.sSpeedButton26, *ui.sSpeedButton31);
-    Frame_Trend =
-        new TFrame_Trend(measurementLog, DisplayControl, *this, setup_.settingsFile, ui.sPanel6);
+    Frame_Trend = new TFrame_Trend(measurementLog, DisplayControl, *this, ui.sPanel6);
     for (QWidget* frame :
          std::initializer_list<QWidget*>{Frame_Test1, Frame_About1, Frame_Options,
                                          Frame_Instrument_Options, Frame_Record1, Frame_Trend}) {
@@ -324,9 +373,15 @@ void TForm1::listenToConsole() {
     connect(&console, &Console::measurementTaken, this, [this] {
         showMeasurementStale(false);
         redrawMeasurement();
+        shownFiles_[std::size_t(Document::Measurement)] = {{}, true};
+        showTitle();
     });
     connect(&console, &Console::answersOverdue, this, [this] { showMeasurementStale(true); });
-    connect(&console, &Console::packetStored, Frame_Record1, &TFrame_Record::followRecording);
+    connect(&console, &Console::packetStored, this, [this] {
+        Frame_Record1->followRecording();
+        shownFiles_[std::size_t(Document::Record)] = {{}, true};
+        showTitle();
+    });
 }
 
 // The instrument settings page's main buttons, scan button and timers come to the main
@@ -347,6 +402,7 @@ void TForm1::connectInstrumentPage() {
 void TForm1::FormCreate() {
     LoadLanguage();
     Initialize_Variable();
+    ui.sPageControl2->setCurrentIndex(SettingsFile(setup_.settingsFile).read(Setting::WindowPage));
     Search_Communication_Port();
     Frame_Options->Updata_Options();
     applyThemeAt(*qApp, Frame_Options->ui.sComboBox2->currentIndex());
@@ -471,6 +527,7 @@ void TForm1::selectPage(int index) {
     else if (index == RecordPage)
         sTabSheet3Show();
     sPageControl2Change();
+    showTitle();
 }
 
 void TForm1::sPageControl2PageChanging() {
@@ -548,6 +605,7 @@ void TForm1::FormResize() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    keepPlace();
     FormCloseQuery();
     event->accept();
 }
@@ -652,6 +710,46 @@ void TForm1::showOpenedRecord() {
     Frame_Record1->showRecord();
 }
 
+void TForm1::showDocumentFile(Document document, const std::string& path) {
+    shownFiles_[std::size_t(document)] = {QString::fromStdString(path), false};
+    showTitle();
+}
+
+void TForm1::showTitle() {
+    const bool record = ui.sPageControl2->currentIndex() == RecordPage;
+    const ShownFile& file =
+        shownFiles_[std::size_t(record ? Document::Record : Document::Measurement)];
+    const QString name = QFileInfo(file.path).fileName();
+    const QString title =
+        name.isEmpty() ? designedTitle_ : name + QStringLiteral(" - ") + designedTitle_;
+    setWindowTitle(file.unsaved ? u'*' + title : title);
+}
+
+namespace {
+
+// The file a drop carries, if it is one the console opens.
+StartFile droppedFile(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    return startFileOf({urls.front().toLocalFile().toStdString()});
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(*event->mimeData()).kind != StartFileKind::None)
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const StartFile file = droppedFile(*event->mimeData());
+    if (file.kind == StartFileKind::None)
+        return;
+    event->acceptProposedAction();
+    openFile(file);
+}
+
 void TForm1::takeSettings(const SettingsAnswer& answer) {
     Frame_Instrument_Options->takeSettings(answer);
 }
@@ -748,13 +846,59 @@ void TForm1::showRecordingRates(bool usb) {
 }
 
 void TForm1::openCommandLineFile() {
-    const StartFile file = startFileOf(setup_.arguments);
-    if (file.kind == StartFileKind::Measurement)
-        openMeasurementFile(file.path);
-    else if (file.kind == StartFileKind::Record)
-        openRecordFile(file.path);
-    else if (file.kind == StartFileKind::Log)
-        openLogFile(file.path);
+    openFile(startFileOf(setup_.arguments));
+}
+
+void TForm1::openFile(const StartFile& file) {
+    runReportingErrors([&] {
+        const QString path = QString::fromStdString(file.path);
+        if (file.kind == StartFileKind::Measurement) {
+            openMeasurementFile(file.path);
+            places_.opened(FileKind::Measurement, path);
+        } else if (file.kind == StartFileKind::Record) {
+            openRecordFile(file.path);
+            places_.opened(FileKind::Record, path);
+        } else if (file.kind == StartFileKind::Log) {
+            openLogFile(file.path);
+            places_.opened(FileKind::Log, path);
+        }
+    });
+}
+
+QToolButton* TForm1::openButtonOf(FileKind kind) const {
+    return kind == FileKind::Measurement ? ui.sSpeedButton22
+           : kind == FileKind::Record    ? ui.sSpeedButton10
+                                         : ui.sSpeedButton27;
+}
+
+// The arrow beside each open button lists the files of its kind last opened or saved.
+void TForm1::attachRecentFiles() {
+    for (const RecentList& list : RecentLists) {
+        QToolButton* button = openButtonOf(list.kind);
+        button->setMenu(new QMenu(button));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    places_.recentChanged = [this](FileKind kind) { showRecentFiles(kind); };
+}
+
+void TForm1::showRecentFiles(FileKind kind) {
+    QMenu* menu = openButtonOf(kind)->menu();
+    menu->clear();
+    const QStringList files = places_.recentFiles(kind);
+    if (files.isEmpty())
+        menu->addAction(hString[HintEntry::NoRecentFiles].trimmed())->setEnabled(false);
+    const auto start = std::ranges::find(RecentLists, kind, &RecentList::kind)->start;
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        const QString path = files[k];
+        QAction* entry =
+            menu->addAction(QStringLiteral("&%1  %2  (%3)")
+                                .arg(k + 1)
+                                .arg(QFileInfo(path).fileName(),
+                                     QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        connect(entry, &QAction::triggered, this, [this, start, path] {
+            openFile({start, path.toStdString()});
+        });
+    }
 }
 
 void TForm1::openLogFile(const std::string& path) {
@@ -785,6 +929,8 @@ void TForm1::LoadLanguage() {
         applyCaption(caption.form, caption.objectName, QString::fromStdString(caption.text));
     setButtonKeys();
     applyHints();
+    for (const RecentList& list : RecentLists)
+        showRecentFiles(list.kind);
     fitRibbonButtonsToCaptions();
     wordPortList();
     statusBoard_->showLanguage();

@@ -28,6 +28,8 @@
 #include "link/port_search.h"
 #include "record/recording.h"
 #include "serial/comm.h"
+#include "shell/command_line.h"
+#include "shell/file_places.h"
 #include "shell/frame_options.h"
 #include "shell/qt_translations.h"
 #include "shell/status_board.h"
@@ -152,6 +154,7 @@ public:
     void redrawMeasurement() override;
     void showMeasurementStale(bool stale) override;
     void showOpenedRecord() override;
+    void showDocumentFile(Document document, const std::string& path) override;
 
     // The instrument settings page's buttons and timers, handed to the page.
     void Frame_Instrument_OptionssButton1Click();
@@ -189,6 +192,8 @@ public:
 
 private:
     ConsoleSetup setup_;
+    SettingsFilePlaces places_{setup_.settingsFile};
+    ScopedFilePlaces placesInUse_{places_};
 
 public:
     Ui::TForm1 ui;
@@ -234,6 +239,9 @@ protected:
     std::vector<std::string> filesOpened() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A measurement, record or log file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void clipRibbonPages();
@@ -245,6 +253,12 @@ private:
     // The size below which captions and fields would overlap, or the screen's where smaller.
     void setLegibleMinimumSize();
     void placeOnScreen();
+    void restorePlace(const QRect& available);
+    // The window's place, size and page, for the next start.
+    void keepPlace();
+    // "Waveform.vtm - Voltrane For KTR3300 V1": the file of the page's measurement or record,
+    // marked "*" while what is shown has not been saved.
+    void showTitle();
     void createStatusBar();
     void createFrames();
     void attachExportMenus();
@@ -265,12 +279,27 @@ private:
     QString withShortcut(const QString& hint, const QAbstractButton& button) const;
     void installShortcuts();
     void setButtonKeys();
+    // The open buttons' lists of recent files.
+    void attachRecentFiles();
+    void showRecentFiles(FileKind kind);
+    QToolButton* openButtonOf(FileKind kind) const;
+    // A file named at start, dropped on the window or chosen from a recent list, opened on
+    // its page; an error is said.
+    void openFile(const StartFile& file);
     void selectPage(int index);
     QToolButton* buttonOf(ConsoleButton button) const;
 
     std::unique_ptr<StatusBoard> statusBoard_;
     // The ribbon's captioned buttons and their designed widths.
     std::vector<std::pair<QToolButton*, int>> designedButtonWidths_;
+    // The file of the measurement and of the record shown (empty for none), and whether
+    // what is shown is new since.
+    struct ShownFile {
+        QString path;
+        bool unsaved = false;
+    };
+    std::array<ShownFile, 2> shownFiles_{};
+    QString designedTitle_;
     // Buttons whose key the window, not the button, holds: it acts on every page.
     std::vector<std::pair<const QAbstractButton*, QKeySequence>> windowKeys_;
     // The ports the settings page lists.

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -37,6 +38,9 @@ struct StatusText {
     QString text;
 };
 
+// What the window's title names: the measurement or the record shown.
+enum class Document { Measurement, Record };
+
 // What the subsystems may ask of the main window. The main window implements it; nothing
 // below it knows the window itself.
 class ConsoleWindow {
@@ -67,6 +71,8 @@ public:
     // A record file opened: the record view shows the window and zoom the file keeps, soon.
     // (A recording's packets reach the window as the console's events.)
     virtual void showOpenedRecord() = 0;
+    // The measurement or the record shown is the file at `path` now: opened or saved there.
+    virtual void showDocumentFile(Document document, const std::string& path) = 0;
 
     // The save dialog, the extension rule and, for an existing file, the question whether
     // to replace it: the path to write, or an empty text when the user cancels or says No.

@@ -1,5 +1,6 @@
 #include "vcl/dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -21,7 +22,7 @@ public:
         tell(text + QStringLiteral(" (answered No: no window to ask in)"));
         return false;
     }
-    QString chooseOpenFileName(const QString&) override { return {}; }
+    QString chooseOpenFileName(const QString&, const QString&) override { return {}; }
     QString chooseSaveFileName(const QString&, const QString&) override { return {}; }
     QString windowTitle() const override { return {}; }
 
@@ -34,6 +35,13 @@ private:
 
 StandardErrorAnswerer standardError;
 DialogAnswerer* answererInUse = &standardError;
+FilePlaces* placesInUse = nullptr;
+
+// The path chosen, told to the places in use.
+QString chosenFile(const QString& filter, const QString& path) {
+    rememberChosen(filter, path);
+    return path;
+}
 
 void showMessage(DialogKind kind, const QString& text) {
     if (activeScript != nullptr) {
@@ -43,8 +51,9 @@ void showMessage(DialogKind kind, const QString& text) {
     answererInUse->showMessage(kind, text);
 }
 
-QString scriptedFileName(DialogKind kind, const QString& filter, const QString& defaultName) {
-    activeScript->record({kind, {}, filter, defaultName});
+QString scriptedFileName(DialogKind kind, const QString& filter, const QString& defaultName,
+                         const QString& folder) {
+    activeScript->record({kind, {}, filter, defaultName, {}, folder});
     return activeScript->takeFileName();
 }
 
@@ -55,6 +64,22 @@ ScopedDialogAnswerer::ScopedDialogAnswerer(DialogAnswerer& answerer)
 
 ScopedDialogAnswerer::~ScopedDialogAnswerer() {
     answererInUse = outer_;
+}
+
+QString rememberedFolder(const QString& filter) {
+    return placesInUse != nullptr ? placesInUse->folderFor(filter) : QString();
+}
+
+void rememberChosen(const QString& filter, const QString& path) {
+    if (!path.isEmpty() && placesInUse != nullptr)
+        placesInUse->chosen(filter, path);
+}
+
+ScopedFilePlaces::ScopedFilePlaces(FilePlaces& places)
+    : outer_(std::exchange(placesInUse, &places)) {}
+
+ScopedFilePlaces::~ScopedFilePlaces() {
+    placesInUse = outer_;
 }
 
 void showInformation(const QString& text) {
@@ -78,15 +103,19 @@ bool askYesNo(const QString& text, const QString& caption) {
 }
 
 QString chooseOpenFileName(const QString& filter) {
+    const QString folder = rememberedFolder(filter);
     if (activeScript != nullptr)
-        return scriptedFileName(DialogKind::OpenFile, filter, {});
-    return answererInUse->chooseOpenFileName(filter);
+        return chosenFile(filter, scriptedFileName(DialogKind::OpenFile, filter, {}, folder));
+    return chosenFile(filter, answererInUse->chooseOpenFileName(filter, folder));
 }
 
 QString chooseSaveFileName(const QString& filter, const QString& defaultName) {
+    const bool bareName = QFileInfo(defaultName).fileName() == defaultName;
+    const QString folder = bareName ? rememberedFolder(filter) : QString();
     if (activeScript != nullptr)
-        return scriptedFileName(DialogKind::SaveFile, filter, defaultName);
-    return answererInUse->chooseSaveFileName(filter, defaultName);
+        return scriptedFileName(DialogKind::SaveFile, filter, defaultName, folder);
+    const QString start = folder.isEmpty() ? defaultName : QDir(folder).filePath(defaultName);
+    return answererInUse->chooseSaveFileName(filter, start);
 }
 
 QString chooseFileToWrite(const QString& filter, const QString& defaultName,
@@ -98,7 +127,7 @@ QString chooseFileToWrite(const QString& filter, const QString& defaultName,
     const QString path = QString::fromStdString(withExtension(chosen.toStdString(), extension));
     if (QFileInfo::exists(path) && !askYesNo(replaceQuestion, replaceCaption))
         return {};
-    return path;
+    return chosenFile(filter, path);
 }
 
 QString qtFileFilter(const QString& filter) {

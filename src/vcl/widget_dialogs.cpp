@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -44,8 +46,8 @@ bool WidgetDialogs::askYesNo(const QString& text, const QString& caption) {
     return box.exec() == QMessageBox::Yes;
 }
 
-QString WidgetDialogs::chooseOpenFileName(const QString& filter) {
-    return QFileDialog::getOpenFileName(dialogParent(), {}, {}, qtFileFilter(filter));
+QString WidgetDialogs::chooseOpenFileName(const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileName(dialogParent(), {}, folder, qtFileFilter(filter));
 }
 
 // The console asks its own question before it replaces a file.
@@ -69,16 +71,28 @@ QColor chooseColor(const QColor& initial, const QString& title) {
 }
 
 bool setUpPrinter(QPrinter& printer) {
+    const QString pdfFilter =
+        QString::fromUtf8(PdfFileFilter.data(), qsizetype(PdfFileFilter.size()));
+    const QString folder = rememberedFolder(pdfFilter);
     if (ScriptedDialogs* script = ScriptedDialogs::active()) {
-        script->record({DialogKind::Printer, {}, {}, {}});
+        script->record({DialogKind::Printer, {}, {}, {}, {}, folder});
         const std::optional<ScriptedDialogs::PdfChoice> pdf = script->takePdf();
         if (!pdf)
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf->path);
         printer.setPageOrientation(pdf->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        return true;
+    } else {
+        if (!folder.isEmpty()) {
+            const QString name = QFileInfo(printer.outputFileName()).fileName();
+            printer.setOutputFileName(
+                QDir(folder).filePath(name.isEmpty() ? QStringLiteral("Report.pdf") : name));
+        }
+        QPrintDialog dialog(&printer, dialogParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
     }
-    QPrintDialog dialog(&printer, dialogParent());
-    return dialog.exec() == QDialog::Accepted;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        rememberChosen(pdfFilter, printer.outputFileName());
+    return true;
 }

@@ -135,15 +135,15 @@ TEST_F(LanguageLoading, ReadsTheFileOfTheChosenLanguage) {
 
 TEST_F(LanguageLoading, TableEntriesAreTheTextAndTwoBlanks) {
     putFile(Language::English, "[Dialog]\nD0=First\nD50 = Last message \nD51=Beyond\n"
-                               "[Hint]\nHint0=Open\nHint27=Done\nHint28=Beyond\n");
+                               "[Hint]\nHint0=Open\nHint28=Done\nHint29=Beyond\n");
     LanguageTexts texts = load(Language::English);
 
     EXPECT_EQ(texts.dString[0], "First  ");
     EXPECT_EQ(texts.dString[1], "2  ");
     EXPECT_EQ(texts.dString[50], "Last message  ");
     EXPECT_EQ(texts.hString[0], "Open  ");
-    EXPECT_EQ(texts.hString[27], "Done  ");
-    EXPECT_EQ(texts.hString[28], "");
+    EXPECT_EQ(texts.hString[28], "Done  ");
+    EXPECT_EQ(texts.hString[29], "");
 }
 
 struct CaptionCase {

@@ -40,6 +40,7 @@ public:
     void redrawMeasurement() override {}
     void showMeasurementStale(bool) override {}
     void showOpenedRecord() override {}
+    void showDocumentFile(Document, const std::string&) override {}
 
     std::map<int, QString> status;
     std::map<ConsoleButton, bool> buttons;

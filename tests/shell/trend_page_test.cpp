@@ -138,8 +138,8 @@ TEST_F(TrendPageTest, ADamagedLogOpensWithTheRowsItCanRead) {
     EXPECT_THAT(dialogs.shown()[before + 1].text.toStdString(), HasSubstr("line 12"));
 
     // Rows dated before the row above them cannot be placed on the time axis.
-    std::string unordered = logHeaderBlock({"Voltrane", "KTR3310", "/dev/ttyUSB0", 1, {}, start}) +
-                            logColumnHeader();
+    std::string unordered =
+        logHeaderBlock({"Voltrane", "KTR3310", "/dev/ttyUSB0", 1, {}, start}) + logColumnHeader();
     for (const int second : {0, 5, 3, 4, 9})
         appendLogRow(unordered,
                      logRowOf(measurement, start + std::chrono::seconds(second), "600 V", "20 A"));
@@ -187,8 +187,8 @@ TEST_F(TrendPageTest, ALogStartsNewOrContinuesAnExistingOne) {
     form.ui.sSpeedButton29->click();
     const ShownDialog& save = dialogs.shown()[dialogs.shown().size() - 2];
     EXPECT_EQ(save.kind, DialogKind::SaveFile);
-    EXPECT_THAT(save.fileName.toStdString(),
-                testing::MatchesRegex(folder.path().string() + "/Log_[0-9]{8}_[0-9]{6}\\.csv"));
+    EXPECT_THAT(save.fileName.toStdString(), testing::MatchesRegex("Log_[0-9]{8}_[0-9]{6}\\.csv"));
+    EXPECT_EQ(save.folder.toStdString(), folder.path().string());
     EXPECT_THAT(dialogs.shown().back().text.toStdString(), HasSubstr("Add the new rows"));
     logFor(3);
     const std::optional<LogSeries> continued = readLog(contentOf(folder / "run.csv"));
