@@ -242,7 +242,8 @@ void RecordReportPdf(benchmark::State& state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(ReportPath);
-        printRecordReportOn(printer, display, *record, RecordTraces{1, 1, 1, 1}, Footer);
+        printRecordReportOn(printer, display, *record, RecordTraces{1, 1, 1, 1},
+                            RecordSpan{record->Display_Number}, Footer);
     }
     reportSize(state);
 }

@@ -126,21 +126,42 @@ void DrawRowLines(Canvas& canvas, const DisplayControlType& control, const Table
     }
 }
 
+int BarHeight(const Table& t, const Block& block) {
+    return TruncPixel(t.TableHeight / 7.0 * block.rows) - t.TableHeight / 40;
+}
+
+// A bar's name starts this far below the block's top.
+constexpr int NameInset = 9;
+constexpr int SmallestNamePoints = 4;
+
+// The name's font: Font4, or smaller where the bar is too short or too narrow for it (a
+// printed page), so that each name stays inside its bar, apart from the next.
+void UseNameFont(Canvas& canvas, const DisplayControlType& control, const Table& t,
+                 const Block& block) {
+    for (int points = control.Font4; points > SmallestNamePoints; --points) {
+        const int h = UseFont(canvas, points, TextStyle::Regular);
+        if (canvas.TextWidth(block.name) + NameInset <= BarHeight(t, block) && h <= BarWidth(t))
+            return;
+    }
+    UseFont(canvas, SmallestNamePoints, TextStyle::Regular);
+}
+
 // Names read from top to bottom inside the bars, straight on their colour.
 void DrawBlockBars(Canvas& canvas, const DisplayControlType& control, const Table& t) {
     const int barLeft = t.TableLeft + t.TableWidth - BarWidth(t);
     for (const Block& block : Blocks(control)) {
         const int top =
             t.TableTop + RoundPixel(t.TableHeight / 7.0 * block.firstRow) + t.TableHeight / 80;
-        const int height = TruncPixel(t.TableHeight / 7.0 * block.rows) - t.TableHeight / 40;
-        FillBox(canvas, block.color, barLeft, top, BarWidth(t), height);
+        FillBox(canvas, block.color, barLeft, top, BarWidth(t), BarHeight(t, block));
     }
-    UseFont(canvas, control.Font4, TextStyle::Regular);
     canvas.SetFontColor(control.BackgroundColor);
     canvas.SetBrushStyle(Canvas::BrushStyle::Clear);
-    for (const Block& block : Blocks(control))
-        canvas.AngleTextOut(block.name, t.TableLeft + t.TableWidth - 1,
-                            t.TableTop + block.firstRow * RoundPixel(t.TableHeight / 7.0) + 9, 270);
+    for (const Block& block : Blocks(control)) {
+        UseNameFont(canvas, control, t, block);
+        canvas.AngleTextOut(
+            block.name, t.TableLeft + t.TableWidth - 1,
+            t.TableTop + block.firstRow * RoundPixel(t.TableHeight / 7.0) + NameInset, 270);
+    }
 }
 
 void DrawCellLabels(Canvas& canvas, const DisplayControlType& control, const Table& t,

@@ -85,10 +85,10 @@ void printMeasurementReportOn(QPrinter& printer, const DisplayControlType& scree
 }
 
 void printRecordReportOn(QPrinter& printer, const DisplayControlType& screen,
-                         RecordDataType& record, const RecordTraces& traces,
+                         RecordDataType& record, const RecordTraces& traces, RecordSpan span,
                          const ReportFooter& footer) {
     printPage(printer, RecordReportTitle, [&](Canvas& canvas, const ReportPage& page) {
-        printRecordReport(canvas, page, screen, record, traces, footer);
+        printRecordReport(canvas, page, screen, record, traces, span, footer);
     });
 }
 

@@ -27,7 +27,7 @@ void printMeasurementReportOn(QPrinter& printer, const DisplayControlType& scree
                               const SamplingDataType& measurement, const RangeLabels& ranges,
                               const ReportFooter& footer);
 void printRecordReportOn(QPrinter& printer, const DisplayControlType& screen,
-                         RecordDataType& record, const RecordTraces& traces,
+                         RecordDataType& record, const RecordTraces& traces, RecordSpan span,
                          const ReportFooter& footer);
 void printTrendReportOn(QPrinter& printer, const DisplayControlType& screen,
                         const TrendScene& scene, const ReportFooter& footer);

@@ -1,10 +1,15 @@
 #include "display/report_page.h"
 
 #include <array>
+#include <cstdio>
+#include <optional>
 
+#include "base/date_time.h"
 #include "base/number_text.h"
 #include "display/harmonic_view.h"
+#include "display/record_navigation.h"
 #include "display/sampling_wave_view.h"
+#include "record/record_file.h"
 
 namespace {
 
@@ -112,7 +117,7 @@ void printMeasurementReport(Canvas& canvas, const ReportPage& page,
 }
 
 void printRecordReport(Canvas& canvas, const ReportPage& page, const DisplayControlType& screen,
-                       RecordDataType& record, const RecordTraces& traces,
+                       RecordDataType& record, const RecordTraces& traces, RecordSpan span,
                        const ReportFooter& footer) {
     const ViewRect rect = page.rect();
     DisplayControlType print = screen;
@@ -124,16 +129,41 @@ void printRecordReport(Canvas& canvas, const ReportPage& page, const DisplayCont
     drawTitle(canvas, page, RecordReportTitle);
 
     canvas.SetFontSize(page.portrait() ? 8 : 12);
-    canvas.TextOut(rect.right - 14 * canvas.FontPixelHeight(), int(Trunc(rect.height() * 0.04)),
-                   "(Record)       Page 1/1");
+    const int second = int(Trunc(rect.height() * 0.04));
+    canvas.TextOut(rect.right - 14 * canvas.FontPixelHeight(), second, "(Record)       Page 1/1");
+    canvas.TextOut(rect.left, second + 2 * canvas.FontPixelHeight(), recordSpanText(record, span));
     drawTitleRule(canvas, page);
     drawFooter(canvas, page, footer, 0.94);
 
     setFonts(print, TableFonts);
     DisplayRecordWave(
         canvas,
-        {rect.left, rect.top + int(Round(page.PH * 0.08)), rect.right, int(Round(page.PH * 0.86))},
-        print, record, traces, 0, 0, 0);
+        {rect.left, rect.top + int(Round(page.PH * 0.09)), rect.right, int(Round(page.PH * 0.86))},
+        print, record, traces, span, 0, 0);
+}
+
+std::string recordSpanText(const RecordDataType& record, RecordSpan span) {
+    const double rate = record.Sampling_Rate;
+    const std::uint32_t recorded = recordedSamples(record);
+    const auto seconds = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", value);
+        return std::string(text);
+    };
+    std::string line =
+        "Sampling rate: " + std::to_string(samplesPerSecond(record.Sampling_Rate)) + " SPS";
+    if (const std::optional<CivilDateTime> start = civilFromDateTime(record.RecordDateTime)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", start->year, start->month,
+                      start->day, start->hour, start->minute, start->second);
+        line += std::string("   Start: ") + text;
+    }
+    line +=
+        "   Length: " + seconds(recorded * rate) + " s (" + std::to_string(recorded) + " samples)";
+    const double first = double(record.Point_Start) * rate;
+    line +=
+        "   Shown: " + seconds(first) + " - " + seconds(first + double(span.samples) * rate) + " s";
+    return line;
 }
 
 std::string trendSpanText(const TrendTimes& times) {

@@ -44,11 +44,17 @@ void printMeasurementReport(Canvas& canvas, const ReportPage& page,
                             const DisplayControlType& screen, const SamplingDataType& measurement,
                             const RangeLabels& ranges, const ReportFooter& footer);
 
-// The power record report: title, page number, footer, and the record view's window as the
+// The power record report: title, page number, the recording's rate, start, length and the
+// time shown (recordSpanText), footer, and the record view's window of `span` samples as the
 // screen shows it, without a cursor, on white with a black scale.
 void printRecordReport(Canvas& canvas, const ReportPage& page, const DisplayControlType& screen,
-                       RecordDataType& record, const RecordTraces& traces,
+                       RecordDataType& record, const RecordTraces& traces, RecordSpan span,
                        const ReportFooter& footer);
+
+// "Sampling rate: 3200 SPS   Start: 2026-12-14 02:55:45   Length: 5.120 s (16384 samples)
+// Shown: 0.000 - 0.080 s": the seconds shown are those of the view's first and last time
+// labels. A start time no date can show is left out.
+std::string recordSpanText(const RecordDataType& record, RecordSpan span);
 
 // The power trend report: title, page number, the time span shown, the trend view as the
 // screen shows it, without a cursor, on white with a black scale, and the footer.

@@ -128,6 +128,8 @@ void DrawGrid(Canvas& canvas, const DisplayControlType& control, const Table& t)
     }
 }
 
+constexpr std::string_view ViewName = " Norvane ";
+
 struct LegendEntry {
     std::uint32_t color;
     double swatchLeft; // fractions of the width
@@ -142,16 +144,24 @@ void DrawLegend(Canvas& canvas, const DisplayControlType& control, const Table& 
     const std::size_t shown = control.PowerDisplay_Display ? 3 : 2;
     const std::span<const LegendEntry> legend(entries.data(), shown);
 
+    // Right of the title's badge, however wide its font makes it (a narrow printed page).
+    const int badgeH = UseFont(canvas, control.Font2, TextStyle::BoldItalic);
+    const int badgeRight = t.TableLeft + canvas.TextWidth(ViewName) + badgeH / 2;
+    const int shift =
+        std::max(0, badgeRight - (t.TableLeft + RoundPixel(t.TableWidth * legend[0].swatchLeft)));
+
     const int swatchTop = t.TableTop - RoundPixel(t.TableHeight * 0.05);
     const int swatchHeight = RoundPixel(t.TableHeight * 0.04);
     const int swatchWidth = RoundPixel(t.TableWidth * 0.03);
     for (const LegendEntry& entry : legend)
-        FillBox(canvas, entry.color, t.TableLeft + RoundPixel(t.TableWidth * entry.swatchLeft),
-                swatchTop, swatchWidth, swatchHeight);
+        FillBox(canvas, entry.color,
+                t.TableLeft + RoundPixel(t.TableWidth * entry.swatchLeft) + shift, swatchTop,
+                swatchWidth, swatchHeight);
 
     const int h = UseFont(canvas, control.Font1, TextStyle::Regular);
     for (const LegendEntry& entry : legend)
-        OrdinaryLabel(canvas, control, t.TableLeft + RoundPixel(t.TableWidth * entry.labelLeft),
+        OrdinaryLabel(canvas, control,
+                      t.TableLeft + RoundPixel(t.TableWidth * entry.labelLeft) + shift,
                       TitleTop(t, h), entry.label);
 }
 
@@ -245,7 +255,7 @@ void DisplaySamplingWave(Canvas& CanvasPIC, const ViewRect& myRect, DisplayContr
     PlotTrace(CanvasPIC, table, D_Control.PenWidth, samples.of(samples.u),
               {D_Control.VoltageColor, 0, false});
 
-    ViewTitle(CanvasPIC, D_Control, table, " Norvane ", TextStyle::BoldItalic);
+    ViewTitle(CanvasPIC, D_Control, table, ViewName, TextStyle::BoldItalic);
     DrawLegend(CanvasPIC, D_Control, table);
     DrawScaleRow(CanvasPIC, D_Control, table, Data);
     CanvasPIC.SetPenWidth(1);

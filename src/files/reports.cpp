@@ -43,5 +43,5 @@ void Reports::printRecordReport() {
         return;
     LinkSupervision::Pause pause(supervision_);
     printRecordReportOn(printer, host_.displayControl(), record_, host_.recordTraces(),
-                        host_.reportFooter());
+                        host_.recordSpan(), host_.reportFooter());
 }

@@ -21,6 +21,8 @@ public:
     virtual const DisplayControlType& displayControl() const = 0;
     virtual const RangeLabels& rangeLabels() const = 0;
     virtual RecordTraces recordTraces() const = 0;
+    // The samples across the record view's width as it shows the record now.
+    virtual RecordSpan recordSpan() const = 0;
     virtual ReportFooter reportFooter() const = 0;
     // The files the console opened, which a report never replaces.
     virtual std::vector<std::string> filesOpened() const = 0;

@@ -669,6 +669,10 @@ RecordTraces TForm1::recordTraces() const {
     return Frame_Record1->Traces;
 }
 
+RecordSpan TForm1::recordSpan() const {
+    return RecordSpan{Frame_Record1->Navigation.span()};
+}
+
 ReportFooter TForm1::reportFooter() const {
     const auto& page = Frame_Options->ui;
     return {page.sEdit2->text().toStdString(), page.sEdit3->text().toStdString(),

@@ -150,6 +150,7 @@ public:
     const DisplayControlType& displayControl() const override { return DisplayControl; }
     const RangeLabels& rangeLabels() const override { return RangeTexts; }
     RecordTraces recordTraces() const override;
+    RecordSpan recordSpan() const override;
     ReportFooter reportFooter() const override;
     void redrawMeasurement() override;
     void showMeasurementStale(bool stale) override;

@@ -31,7 +31,7 @@ void printRecord(QPrinter& printer, const std::string& input, const SettingsFile
     const auto image = std::make_unique<RecordFileType>();
     readRecordFile(input, *image);
     printRecordReportOn(printer, displaySettingsOf(file), image->RecordData, RecordTraces{},
-                        footer);
+                        RecordSpan{image->RecordData.Display_Number}, footer);
 }
 
 // A log's whole time with the page's first traces.

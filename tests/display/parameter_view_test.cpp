@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -274,6 +276,24 @@ TEST_F(ParameterViewTest, MeasurementNotYetArrivedShowsZerosNormalAndThdF) {
         EXPECT_EQ(values[k], "0.0" + units[k]);
     EXPECT_THAT(TextsAt(canvas, 465, 617), ElementsAre("Normal"));
     EXPECT_EQ(canvas.texts("THD-F").size(), 2u);
+}
+
+// On a page the table is short for its fonts: each name shrinks until it fits its bar, so
+// the names stay apart; where they fit they keep Font4.
+TEST_F(ParameterViewTest, NamesTooLongForTheirBarsShrinkToFitThem) {
+    const RecordingCanvas canvas = draw({10, 50, 810, 190});
+    // Bars 140 / 7 * rows - 3 high: 37, 37 and 57, starting 9 below the name's top; a
+    // character is half as wide as the font is high.
+    const std::vector<std::pair<std::string, int>> bars = {
+        {"Voltage", 37}, {"Current", 37}, {"Complex", 57}};
+    for (const auto& [name, height] : bars) {
+        SCOPED_TRACE(name);
+        const std::vector<RecordingCanvas::Drawn> drawn = canvas.texts(name);
+        ASSERT_EQ(drawn.size(), 1u);
+        const int pixelHeight = int(std::nearbyint(drawn.front().fontSize * 96 / 72.0));
+        EXPECT_LE(int(name.size()) * pixelHeight / 2 + 9, height);
+        EXPECT_LT(drawn.front().fontSize, valueOf(control.Font4));
+    }
 }
 
 TEST_F(ParameterViewTest, ZeroSizeRectangleDrawsEverythingAtItsCorner) {

@@ -414,4 +414,20 @@ TEST_F(SamplingWaveTest, ZeroSizeRectangleCollapsesTheTracesOntoItsCorner) {
     EXPECT_EQ(canvas.texts(" Norvane ").size(), 1u);
 }
 
+// On a narrow page the title's badge is wide for the plot: the legend moves right of it.
+TEST_F(SamplingWaveTest, TheLegendStandsRightOfTheTitlesBadge) {
+    control.Font2 = 30;
+    const RecordingCanvas canvas = draw({20, 60, 320, 260});
+    // " Norvane " at 40 pixels high: 9 characters of 20, then half a height.
+    const int badgeRight = 20 + 9 * 20 + 20;
+    int firstSwatch = INT32_MAX;
+    for (const RecordingCanvas::Drawn& d : canvas.of(Kind::Fill))
+        if (d.brushColor == control.VoltageColor)
+            firstSwatch = std::min(firstSwatch, d.x1);
+    EXPECT_EQ(firstSwatch, badgeRight);
+    const std::vector<RecordingCanvas::Drawn> voltage = canvas.texts("Voltage");
+    ASSERT_EQ(voltage.size(), 1u);
+    EXPECT_GT(voltage.front().x1, badgeRight);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "base/date_time.h"
 #include "base/packed_value.h"
 #include "display/frame_record.h"
 #include "display/print_job.h"
@@ -157,6 +158,8 @@ TEST_F(ReportsTest, TheRecordReportShowsTheViewsWindow) {
     record.Display_Number = 512;
     for (std::uint32_t k = 0; k < record.Total_Record_quantity; ++k)
         record.U1_Sampling[k] = record.I1_Sampling[k] = std::int16_t(k % 64 * 200 - 6400);
+    record.RecordDateTime = dateTimeFromCivil({2026, 12, 14, 9, 30, 5, 0});
+    console->Frame_Record1->showRecord();
     const std::string pdf = print(console->ui.sSpeedButton16, "record.pdf", true);
     const std::string text = pdfText(pdf);
     EXPECT_THAT(text, testing::ContainsRegex("\\(Record\\)  +Page 1/1"));
@@ -164,6 +167,10 @@ TEST_F(ReportsTest, TheRecordReportShowsTheViewsWindow) {
          {"Power Record Report", "Project Name: Bench 7", "Measuring instruments: KTR3310",
           "Voltage", "Current", "0.5", "0.66"})
         EXPECT_THAT(text, HasSubstr(expected));
+    // The rate, the start, the length and the time shown, above the view.
+    EXPECT_THAT(text, testing::ContainsRegex("Sampling rate: 3200 SPS +Start: 2026-12-14 09:30:05 +"
+                                             "Length: 2.560 s \\(8192 samples\\) +"
+                                             "Shown: 0.500 - 0.660 s"));
     const QImage page = pdfPage(pdf, 200);
     EXPECT_EQ(page.pixelColor(5, 5), White);
     EXPECT_GT(pixelsLeaningTo(page, 0), 1000) << "the current trace";
