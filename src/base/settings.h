@@ -64,12 +64,17 @@ inline constexpr IntegerSetting WindowHeight{"Window", "Height", 0, 0, 100000};
 inline constexpr IntegerSetting WindowMaximized{"Window", "Maximized", 0, 0, 1};
 inline constexpr IntegerSetting WindowPage{"Window", "Page", 2, 0, 4};
 
+// The views' options: labelled axes on the waveform and record views, the harmonic chart
+// on a logarithmic scale ("1": on).
+inline constexpr IntegerSetting LabelledAxes{"View", "LabelledAxes", 0, 0, 1};
+inline constexpr IntegerSetting HarmonicLogScale{"View", "HarmonicLog", 0, 0, 1};
+
 // Every number the file holds, for checks that go through all of them.
 inline constexpr const IntegerSetting* AllIntegers[] = {
-    &BaudIndex, &Port,        &Address,      &Colors[0],       &Colors[1],
-    &Colors[2], &Colors[3],   &Colors[4],    &ThemeIndex,      &PenWidthIndex,
-    &Language,  &PowerCurve,  &PublishOn,    &MetricsPort,     &WindowLeft,
-    &WindowTop, &WindowWidth, &WindowHeight, &WindowMaximized, &WindowPage};
+    &BaudIndex,       &Port,        &Address,      &Colors[0],       &Colors[1],   &Colors[2],
+    &Colors[3],       &Colors[4],   &ThemeIndex,   &PenWidthIndex,   &Language,    &PowerCurve,
+    &PublishOn,       &MetricsPort, &WindowLeft,   &WindowTop,       &WindowWidth, &WindowHeight,
+    &WindowMaximized, &WindowPage,  &LabelledAxes, &HarmonicLogScale};
 
 // The report header's texts.
 inline constexpr TextSetting Project{"Print", "Project", "2"};

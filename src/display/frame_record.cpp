@@ -42,8 +42,10 @@ RecordMouseButton buttonOf(Qt::MouseButton button) {
 } // namespace
 
 TFrame_Record::TFrame_Record(Recording& recording, const DisplayControlType& display,
-                             ConsoleWindow& window, QImage& canvas, QWidget* parent)
-    : QWidget(parent), recording_(recording), display_(display), window_(window), canvas_(canvas) {
+                             const ViewOptions& options, ConsoleWindow& window, QImage& canvas,
+                             QWidget* parent)
+    : QWidget(parent), recording_(recording), display_(display), options_(options), window_(window),
+      canvas_(canvas) {
     ui.setupUi(this);
     Timer1.SetEnabled(false);
     Timer1.SetInterval(ScrollPacing);
@@ -74,7 +76,7 @@ int TFrame_Record::legendBand() const {
 
 void TFrame_Record::drawPicture(Canvas& canvas, BoxSize size) {
     drawRecordBox(canvas, size, display_, *recording_.RecordData, Traces,
-                  RecordSpan{Navigation.span()}, 0, 0);
+                  RecordSpan{Navigation.span()}, 0, 0, options_);
 }
 
 BoxSize TFrame_Record::boxSize() const {
@@ -116,7 +118,7 @@ void TFrame_Record::Timer_Updata_Record_DisplayTimer() {
     {
         QtCanvas canvas(canvas_);
         drawRecordBox(canvas, boxSize(), display_, *recording_.RecordData, Traces,
-                      RecordSpan{Navigation.span()}, mouse_shift, DisplayPoint);
+                      RecordSpan{Navigation.span()}, mouse_shift, DisplayPoint, options_);
     }
     box->update();
     Timer_Updata_Record_Display.SetEnabled(false);

@@ -29,8 +29,9 @@ class TFrame_Record : public QWidget {
 public:
     // `canvas` is the view's back buffer; the window's status panel 2 shows the record's
     // time with every redraw.
-    TFrame_Record(Recording& recording, const DisplayControlType& display, ConsoleWindow& window,
-                  QImage& canvas, QWidget* parent);
+    TFrame_Record(Recording& recording, const DisplayControlType& display,
+                  const ViewOptions& options, ConsoleWindow& window, QImage& canvas,
+                  QWidget* parent);
 
     QStringList memoLines(const QPlainTextEdit* memo) const;
 
@@ -77,6 +78,7 @@ private:
 
     Recording& recording_;
     const DisplayControlType& display_;
+    const ViewOptions& options_;
     ConsoleWindow& window_;
     QImage& canvas_;
     QToolButton* zoomInButton_ = nullptr;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/ffts.h"
-#include "display/canvas.h"
 #include "base/number_text.h"
+#include "display/canvas.h"
 #include "display/view_drawing.h"
 
 namespace {
@@ -167,6 +167,35 @@ void drawChartGrid(Canvas& canvas, const HarmonicLayout& layout, const DisplayCo
     OrdinaryLabel(canvas, D, layout.TableLeft, layout.TableTop - h - RoundPixel(0.3 * h), "100%");
 }
 
+// The logarithmic scale: a dotted line and its percentage at each decade, 100 % at the top.
+constexpr int LogDecades = 4;
+constexpr std::array<std::string_view, LogDecades + 1> DecadeLabels = {"100%", "10%", "1%", "0.1%",
+                                                                       "0.01%"};
+
+void drawLogChartGrid(Canvas& canvas, const HarmonicLayout& layout, const DisplayControlType& D) {
+    const int h = layout.h;
+    for (int decade = 0; decade <= LogDecades; ++decade) {
+        const int y = layout.GLine - layout.plotHeight +
+                      TruncPixel(layout.plotHeight * decade / double(LogDecades));
+        if (decade < LogDecades)
+            gridLine(canvas, layout, D, Canvas::PenStyle::Dot, y);
+        OrdinaryLabel(canvas, D, layout.TableLeft,
+                      decade == 0 ? y - h - RoundPixel(0.3 * h) : y - h,
+                      DecadeLabels[std::size_t(decade)]);
+    }
+}
+
+// A bar's height: linear, or on the logarithmic scale, where a bar below its last decade
+// has none.
+int barHeight(const HarmonicLayout& layout, double value, double largest, bool logarithmic) {
+    if (largest == 0)
+        return 0;
+    if (!logarithmic)
+        return TruncPixel(layout.plotHeight * value / largest);
+    const double decades = value > 0 ? std::log10(value / largest) + LogDecades : 0;
+    return decades > 0 ? TruncPixel(layout.plotHeight * decades / LogDecades) : 0;
+}
+
 void drawBar(Canvas& canvas, const HarmonicLayout& layout, const DisplayControlType& D,
              std::uint32_t color, int x, int height) {
     const int halfWidth = RoundPixel(0.002 * layout.TableWidth);
@@ -180,7 +209,7 @@ void drawBar(Canvas& canvas, const HarmonicLayout& layout, const DisplayControlT
 // Bars scale so that the largest one reaches the top grid line; multiplying before dividing
 // keeps that exact for the largest bar.
 void drawChart(Canvas& canvas, const HarmonicLayout& layout, const DisplayControlType& D,
-               const HarmonicMagnitudes& values, std::uint32_t color) {
+               const HarmonicMagnitudes& values, std::uint32_t color, bool logarithmic) {
     usePen(canvas, D.ScaleColor, 2, Canvas::PenStyle::Solid);
     canvas.MoveTo(layout.TableLeft, layout.GLine);
     canvas.LineTo(layout.rightEnd, layout.GLine);
@@ -190,14 +219,14 @@ void drawChart(Canvas& canvas, const HarmonicLayout& layout, const DisplayContro
     for (int i = 0; i < ChartedOrders; ++i) {
         const int x =
             layout.TableLeft + RoundPixel(i * layout.TableWidth / double(ChartedOrders - 1));
-        if (i == 0)
+        if (i == 0 && logarithmic)
+            drawLogChartGrid(canvas, layout, D);
+        else if (i == 0)
             drawChartGrid(canvas, layout, D);
         else if (i % ChartLabelStep == 0)
             drawOrderMark(canvas, layout, D, i, x);
-        const int height =
-            largest != 0 ? TruncPixel(layout.plotHeight * static_cast<double>(values[i]) / largest)
-                         : 0;
-        drawBar(canvas, layout, D, color, x, height);
+        drawBar(canvas, layout, D, color, x,
+                barHeight(layout, static_cast<double>(values[i]), largest, logarithmic));
     }
 }
 
@@ -292,7 +321,7 @@ HarmonicSpectra ComputeHarmonics(const SamplingDataType& Data) {
 }
 
 void DisplayHarmonicWave(Canvas& CanvasPIC, const ViewRect& myRect, DisplayControlType D_Control,
-                         SamplingDataType Data) {
+                         SamplingDataType Data, const ViewOptions& options) {
     const HarmonicSpectra spectra = ComputeHarmonics(Data);
 
     usePen(CanvasPIC, D_Control.ScaleColor, 1, Canvas::PenStyle::Solid);
@@ -311,5 +340,6 @@ void DisplayHarmonicWave(Canvas& CanvasPIC, const ViewRect& myRect, DisplayContr
     if (page.table)
         drawTable(CanvasPIC, layout, D_Control, values, page.quantity);
     else
-        drawChart(CanvasPIC, layout, D_Control, values, colorOf(page.quantity, D_Control));
+        drawChart(CanvasPIC, layout, D_Control, values, colorOf(page.quantity, D_Control),
+                  options.logarithmicHarmonics);
 }

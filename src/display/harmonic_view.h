@@ -5,6 +5,7 @@
 #include "base/sampling_data.h"
 #include "display/display_control.h"
 #include "display/view_geometry.h"
+#include "display/view_options.h"
 
 class Canvas;
 
@@ -26,6 +27,7 @@ HarmonicSpectra ComputeHarmonics(const SamplingDataType& Data);
 
 // The harmonic view: a row of four page selectors above the plot, the shown one ticked, and
 // the page D_Control.Display_THD_Index: 0 voltage chart, 1 voltage table, 2 current chart,
-// 3 current table. Any other index draws the selectors alone.
+// 3 current table. Any other index draws the selectors alone. The charts' scale is linear
+// unless the options ask for the logarithmic one.
 void DisplayHarmonicWave(Canvas& CanvasPIC, const ViewRect& myRect, DisplayControlType D_Control,
-                         SamplingDataType Data);
+                         SamplingDataType Data, const ViewOptions& options = {});

@@ -20,9 +20,9 @@ ViewRect upperPlot(BoxSize upper) {
 }
 
 void drawWaveBox(Canvas& canvas, BoxSize box, const DisplayControlType& display,
-                 const SamplingDataType& measurement) {
+                 const SamplingDataType& measurement, const ViewOptions& options) {
     FillBox(canvas, display.BackgroundColor, 0, 0, box.width, box.height);
-    DisplaySamplingWave(canvas, upperPlot(box), display, measurement);
+    DisplaySamplingWave(canvas, upperPlot(box), display, measurement, options);
 }
 
 void drawParameterBox(Canvas& canvas, BoxSize box, const DisplayControlType& display,
@@ -32,16 +32,18 @@ void drawParameterBox(Canvas& canvas, BoxSize box, const DisplayControlType& dis
 }
 
 void drawHarmonicBox(Canvas& canvas, BoxSize box, const ViewRect& upper,
-                     const DisplayControlType& display, const SamplingDataType& measurement) {
+                     const DisplayControlType& display, const SamplingDataType& measurement,
+                     const ViewOptions& options) {
     FillBox(canvas, display.BackgroundColor, 0, 0, box.width, box.height);
     DisplayHarmonicWave(canvas, {upper.left, upper.top, rounded(box.width * 0.99), box.height},
-                        display, measurement);
+                        display, measurement, options);
 }
 
 void drawMeasurementPage(Canvas& waveCanvas, Canvas& parameterCanvas, Canvas& harmonicCanvas,
                          BoxSize upper, BoxSize lower, const DisplayControlType& display,
-                         const SamplingDataType& measurement, const RangeLabels& ranges) {
-    drawWaveBox(waveCanvas, upper, display, measurement);
+                         const SamplingDataType& measurement, const RangeLabels& ranges,
+                         const ViewOptions& options) {
+    drawWaveBox(waveCanvas, upper, display, measurement, options);
     drawParameterBox(parameterCanvas, upper, display, measurement, ranges);
-    drawHarmonicBox(harmonicCanvas, lower, upperPlot(upper), display, measurement);
+    drawHarmonicBox(harmonicCanvas, lower, upperPlot(upper), display, measurement, options);
 }

@@ -161,6 +161,14 @@ ColumnExtremes productExtremes(const RecordDataType& record, std::size_t from, s
     return {low, high};
 }
 
+// The largest magnitude among the window's recorded counts of a channel.
+std::int32_t largestMagnitude(const std::int16_t* counts, const RecordWindow& window) {
+    std::int32_t largest = 0;
+    for (std::size_t k = window.S; k < window.S + window.stored; ++k)
+        largest = std::max(largest, std::abs(std::int32_t{counts[k]}));
+    return largest;
+}
+
 // The extremes of each pixel column's samples, from the window's first sample on; a column
 // also takes the first sample of the next one, so that the columns join. Columns past the
 // last recorded sample have none.
@@ -217,7 +225,7 @@ float timeAt(int i, const RecordWindow& window, float Sampling_Rate) {
 // Dotted lines at the eighths with ticks on the vertical centre line, then dotted lines at
 // the tenths, each with its tick on the horizontal centre line and its time label below.
 void drawGrid(Canvas& canvas, const Table& t, const DisplayControlType& D,
-              const RecordWindow& window, float Sampling_Rate) {
+              const RecordWindow& window, float Sampling_Rate, std::string_view timeUnit) {
     canvas.SetBrushColor(ScaleGround);
     const int h = UseFont(canvas, D.Font1, TextStyle::Bold);
     const int ShortScaleLenght = RoundPixel(t.TableHeight * 0.01);
@@ -250,7 +258,8 @@ void drawGrid(Canvas& canvas, const Table& t, const DisplayControlType& D,
         canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
         canvas.SetBrushColor(D.BackgroundColor);
         canvas.PrintText(TruncPixel(tenth) + t.TableLeft / 2, labelTop,
-                         timeAt(i, window, Sampling_Rate), " ", ValueLength, ValueRate, ValueRate);
+                         timeAt(i, window, Sampling_Rate), timeUnit, ValueLength, ValueRate,
+                         ValueRate);
     }
 }
 
@@ -362,7 +371,8 @@ std::int32_t toggled(std::int32_t flag) {
 
 void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
                        const DisplayControlType& D_Control, RecordDataType& RecordData,
-                       const RecordTraces& traces, RecordSpan span, int x, int en) {
+                       const RecordTraces& traces, RecordSpan span, int x, int en,
+                       const ViewOptions& options) {
     if (RecordData.Point_Start > RecordData.Total_Record_quantity)
         RecordData.Point_Start = RecordData.Total_Record_quantity;
     CanvasPIC.SetPenWidth(1);
@@ -405,21 +415,30 @@ void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
     }
     // The largest current stays one division short of the edge, below the voltage's reach.
     const float currentHeadroom = static_cast<float>(table.TableHeight) / HorizontalLines;
+    const std::string_view timeUnit = options.labelledAxes ? " s " : " ";
     if (inColumns) {
         // Bands: the current's, narrower, over the voltage's, and the grid over both.
         if (traces.Record_WAVE_U1_Index == 1)
             channel(RecordData.U1_Sampling, D_Control.VoltageColor, 0.0f);
         if (traces.Record_WAVE_I1_Index == 1)
             channel(RecordData.I1_Sampling, D_Control.CurrentColor, currentHeadroom);
-        drawGrid(CanvasPIC, table, D_Control, window, RecordData.Sampling_Rate);
+        drawGrid(CanvasPIC, table, D_Control, window, RecordData.Sampling_Rate, timeUnit);
     } else {
-        drawGrid(CanvasPIC, table, D_Control, window, RecordData.Sampling_Rate);
+        drawGrid(CanvasPIC, table, D_Control, window, RecordData.Sampling_Rate, timeUnit);
         if (traces.Record_WAVE_I1_Index == 1)
             channel(RecordData.I1_Sampling, D_Control.CurrentColor, currentHeadroom);
         if (traces.Record_WAVE_U1_Index == 1)
             channel(RecordData.U1_Sampling, D_Control.VoltageColor, 0.0f);
     }
 
+    // Each trace reaches its own largest magnitude: the voltage four divisions from the
+    // centre line, the current three.
+    if (options.labelledAxes)
+        AmplitudeLabels(CanvasPIC, D_Control, table,
+                        largestMagnitude(RecordData.U1_Sampling, window) *
+                            static_cast<double>(RecordData.U1Gene) / 4,
+                        largestMagnitude(RecordData.I1_Sampling, window) *
+                            static_cast<double>(RecordData.I1Gene) / 3);
     ViewTitle(CanvasPIC, D_Control, table, " Norvane ", TextStyle::BoldItalic);
     drawLegend(CanvasPIC, table, D_Control, traces);
     if (en == 1)
@@ -441,9 +460,9 @@ ViewRect recordPlot(BoxSize box) {
 
 void drawRecordBox(Canvas& canvas, BoxSize box, const DisplayControlType& D_Control,
                    RecordDataType& RecordData, const RecordTraces& traces, RecordSpan span, int x,
-                   int en) {
+                   int en, const ViewOptions& options) {
     FillBox(canvas, D_Control.BackgroundColor, 0, 0, box.width, box.height);
-    DisplayRecordWave(canvas, recordPlot(box), D_Control, RecordData, traces, span, x, en);
+    DisplayRecordWave(canvas, recordPlot(box), D_Control, RecordData, traces, span, x, en, options);
 }
 
 bool legendClick(RecordTraces& traces, RecordMouseButton Button, int X, int Y, int paintBoxWidth,

@@ -6,6 +6,7 @@
 #include "display/canvas.h"
 #include "display/display_control.h"
 #include "display/view_geometry.h"
+#include "display/view_options.h"
 #include "record/record_types.h"
 
 // The record view's trace switches, 1 = on, 0 = off; the member initialisers are the start
@@ -50,9 +51,12 @@ struct RecordSpan {
 // - A cursor on no recorded sample (index below 0, at or past Total_Record_quantity or past
 //   the arrays, or a plot of no width) keeps its line and row labels but shows no values.
 // - A Sampling_Rate of 0 gives time labels of 0.
+// With labelled axes the time labels carry their unit and each grid line its volts (left)
+// and amperes (right).
 void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
                        const DisplayControlType& D_Control, RecordDataType& RecordData,
-                       const RecordTraces& traces, RecordSpan span, int x, int en);
+                       const RecordTraces& traces, RecordSpan span, int x, int en,
+                       const ViewOptions& options = {});
 
 // The same with RecordData.Display_Number samples across the width; `y` is not used.
 void DisplayRecordWave(Canvas& CanvasPIC, const ViewRect& myRect,
@@ -65,7 +69,7 @@ ViewRect recordPlot(BoxSize box);
 // The record view filling a box: the background, then the view in its plot.
 void drawRecordBox(Canvas& canvas, BoxSize box, const DisplayControlType& D_Control,
                    RecordDataType& RecordData, const RecordTraces& traces, RecordSpan span, int x,
-                   int en);
+                   int en, const ViewOptions& options = {});
 
 // The mouse button pressed on the view; only the left one works the legend.
 enum class RecordMouseButton { Left, Right, Middle };

@@ -171,22 +171,49 @@ std::string Hundredths(double hundredths, char decimalSeparator) {
 }
 
 // Ten divisions show two signal periods.
+double millisecondsPerDivision(float U_Frequency) {
+    return U_Frequency > 0 ? 0.2 / static_cast<double>(U_Frequency) * 1000 : 4;
+}
+
+// The voltage's peak reaches four divisions, the current's three.
+double voltsPerDivision(const SamplingDataType& Data) {
+    return Data.U_rms > 0 ? static_cast<double>(Data.U_peak) / 4 : 50;
+}
+
+double amperesPerDivision(const SamplingDataType& Data) {
+    return Data.I_rms > 0 ? static_cast<double>(Data.I_peak) / 3 : 1;
+}
+
 std::string MillisecondsPerDivision(float U_Frequency, char separator) {
     if (U_Frequency > 0)
-        return Hundredths(0.2 / static_cast<double>(U_Frequency) * 100000, separator);
+        return Hundredths(millisecondsPerDivision(U_Frequency) * 100, separator);
     return "4";
 }
 
 std::string VoltsPerDivision(const SamplingDataType& Data, char separator) {
     if (Data.U_rms > 0)
-        return Hundredths(static_cast<double>(Data.U_peak) / 4 * 100, separator);
+        return Hundredths(voltsPerDivision(Data) * 100, separator);
     return "50";
 }
 
 std::string AmperesPerDivision(const SamplingDataType& Data, char separator) {
     if (Data.I_rms > 0)
-        return Hundredths(static_cast<double>(Data.I_peak) / 3 * 100, separator);
+        return Hundredths(amperesPerDivision(Data) * 100, separator);
     return "1";
+}
+
+// The time at the inner vertical lines, just below the centre line, the last with its unit.
+void DrawTimeLabels(Canvas& canvas, const DisplayControlType& control, const Table& t,
+                    const SamplingDataType& Data) {
+    const int h = UseFont(canvas, control.Font1, TextStyle::Regular);
+    const int y = t.TableTop + TruncPixel(t.TableHeight / 2.0) + h / 4;
+    UseTextOnBackground(canvas, control, control.ScaleColor);
+    for (int line = 1; line < Divisions; ++line) {
+        const int x = t.TableLeft + TruncPixel(t.TableWidth * line / double(Divisions));
+        canvas.TextOut(x + std::max(1, h / 4), y,
+                       axisValue(line * millisecondsPerDivision(Data.U_Frequency),
+                                 line == Divisions - 1 ? "ms" : "", canvas.DecimalSeparator()));
+    }
 }
 
 std::string_view TriggerText(std::uint8_t Trigger) {
@@ -241,7 +268,7 @@ void DrawScaleRow(Canvas& canvas, const DisplayControlType& control, const Table
 } // namespace
 
 void DisplaySamplingWave(Canvas& CanvasPIC, const ViewRect& myRect, DisplayControlType D_Control,
-                         SamplingDataType Data) {
+                         SamplingDataType Data, const ViewOptions& options) {
     const Table table(myRect);
     const WaveSamples samples = SamplesOf(Data);
 
@@ -258,5 +285,10 @@ void DisplaySamplingWave(Canvas& CanvasPIC, const ViewRect& myRect, DisplayContr
     ViewTitle(CanvasPIC, D_Control, table, ViewName, TextStyle::BoldItalic);
     DrawLegend(CanvasPIC, D_Control, table);
     DrawScaleRow(CanvasPIC, D_Control, table, Data);
+    if (options.labelledAxes) {
+        AmplitudeLabels(CanvasPIC, D_Control, table, voltsPerDivision(Data),
+                        amperesPerDivision(Data));
+        DrawTimeLabels(CanvasPIC, D_Control, table, Data);
+    }
     CanvasPIC.SetPenWidth(1);
 }

@@ -1,8 +1,11 @@
+#include "display/view_drawing.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
-#include "display/view_drawing.h"
+#include "base/number_text.h"
 
 int UseFont(Canvas& canvas, int points, TextStyle style) {
     canvas.SetFontSize(points);
@@ -87,4 +90,35 @@ void fillBand(Canvas& canvas, const std::vector<TraceColumn>& run, int width) {
         corners.push_back({left, bottoms[pixel]});
     }
     canvas.FillPolygon(corners);
+}
+
+std::string axisValue(double value, std::string_view unit, char decimalSeparator) {
+    if (value != 0) {
+        const double step = std::pow(10.0, std::floor(std::log10(std::abs(value))) - 2);
+        value = std::round(value / step) * step;
+    }
+    const std::string number = formatGeneral(value, decimalSeparator);
+    return unit.empty() ? number : number + " " + std::string(unit);
+}
+
+void AmplitudeLabels(Canvas& canvas, const DisplayControlType& control, const Table& table,
+                     double voltsPerDivision, double amperesPerDivision) {
+    constexpr int Divisions = 8;
+    const int h = UseFont(canvas, control.Font1, TextStyle::Regular);
+    const int inset = std::max(1, h / 4);
+    const int right = table.TableLeft + table.TableWidth;
+    for (int line = 0; line <= Divisions; ++line) {
+        const int y = table.TableTop + TruncPixel(table.TableHeight * line / double(Divisions));
+        const int top =
+            std::clamp(y - h / 2, table.TableTop + 1,
+                       std::max(table.TableTop + 1, table.TableTop + table.TableHeight - h - 1));
+        const double divisions = Divisions / 2 - line;
+        const char separator = canvas.DecimalSeparator();
+        UseTextOnBackground(canvas, control, control.VoltageColor);
+        canvas.TextOut(table.TableLeft + inset, top,
+                       axisValue(divisions * voltsPerDivision, "V", separator));
+        const std::string amperes = axisValue(divisions * amperesPerDivision, "A", separator);
+        UseTextOnBackground(canvas, control, control.CurrentColor);
+        canvas.TextOut(right - inset - canvas.TextWidth(amperes), top, amperes);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,3 +50,12 @@ struct TraceColumn {
 // the brush colour as one polygon: its upper edge along the columns' tops, its lower edge back
 // along their bottoms. Filled row by row, a dense trace costs little more than its area.
 void fillBand(Canvas& canvas, const std::vector<TraceColumn>& run, int width);
+
+// "311 V", "-77.8 V", "0 A": a value to three significant digits and its unit, if any.
+std::string axisValue(double value, std::string_view unit, char decimalSeparator);
+
+// The amplitude axis of a plot of eight divisions about its centre line, labelled at each
+// grid line inside the plot: volts on the left, amperes on the right, each in its trace's
+// colour, in Font1.
+void AmplitudeLabels(Canvas& canvas, const DisplayControlType& control, const Table& table,
+                     double voltsPerDivision, double amperesPerDivision);

@@ -10,6 +10,10 @@ DisplayControlType displaySettingsOf(const SettingsFile& file) {
     return display;
 }
 
+ViewOptions readViewOptions(const SettingsFile& file) {
+    return {file.read(Setting::LabelledAxes) == 1, file.read(Setting::HarmonicLogScale) == 1};
+}
+
 void readViewSettings(const SettingsFile& file, DisplayControlType& display) {
     const auto colors = viewColors(display);
     for (std::size_t k = 0; k < std::size(Setting::Colors); ++k)

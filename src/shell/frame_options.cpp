@@ -34,9 +34,9 @@ std::int64_t decimalValue(const QString& text) {
 } // namespace
 
 TFrame_Options::TFrame_Options(Console& console, ConsoleFiles files, DisplayControlType& display,
-                               OptionsHost& host, QWidget* parent)
+                               ViewOptions& viewOptions, OptionsHost& host, QWidget* parent)
     : QWidget(parent), Timer1(console.supervision.UsbWatchdog), console_(console),
-      files_(std::move(files)), display_(display), host_(host),
+      files_(std::move(files)), display_(display), viewOptions_(viewOptions), host_(host),
       publishing_(console, files_.settingsFile) {
     ui.setupUi(this);
     connect(&publishing_, &SettingsPublishing::stateChanged, this, &TFrame_Options::showPublishing);
@@ -90,6 +90,9 @@ void TFrame_Options::Updata_Options() {
     ui.sComboBox3->setCurrentIndex(display_.PenWidth - 1);
     ui.sComboBox4->setCurrentIndex(file.read(Setting::Language));
     ui.sCheckBox2->setChecked(display_.PowerDisplay_Display);
+    viewOptions_ = readViewOptions(file);
+    ui.sCheckBox4->setChecked(viewOptions_.labelledAxes);
+    ui.sCheckBox5->setChecked(viewOptions_.logarithmicHarmonics);
     const ReportFooter footer = readReportFooter(file, todayText().toStdString());
     ui.sEdit2->setText(QString::fromStdString(footer.project));
     ui.sEdit3->setText(QString::fromStdString(footer.organization));
@@ -175,6 +178,8 @@ void TFrame_Options::sButton2Click() {
     file.write(Setting::PenWidthIndex, ui.sComboBox3->currentIndex());
     file.write(Setting::Language, ui.sComboBox4->currentIndex());
     file.write(Setting::PowerCurve, ui.sCheckBox2->isChecked() ? 1 : 0);
+    file.write(Setting::LabelledAxes, ui.sCheckBox4->isChecked() ? 1 : 0);
+    file.write(Setting::HarmonicLogScale, ui.sCheckBox5->isChecked() ? 1 : 0);
     file.write(Setting::Project, ui.sEdit2->text().toStdString());
     file.write(Setting::Organization, ui.sEdit3->text().toStdString());
     file.write(Setting::Operator, ui.sEdit4->text().toStdString());
@@ -191,6 +196,8 @@ void TFrame_Options::sButton3Click() {
     ui.sComboBox2->setCurrentIndex(DefaultThemeIndex);
     sComboBox2Change();
     ui.sCheckBox2->setChecked(false);
+    ui.sCheckBox4->setChecked(false);
+    ui.sCheckBox5->setChecked(false);
     ui.sComboBox1->setCurrentIndex(RestoredBaudIndex);
     ui.sEdit1->setText(QStringLiteral("1"));
 }

@@ -8,6 +8,7 @@
 #include "command/settings_publishing.h"
 #include "console/console.h"
 #include "display/display_control.h"
+#include "display/view_options.h"
 #include "ui_frame_options.h"
 #include "vcl/vcl_timer.h"
 
@@ -30,13 +31,13 @@ protected:
 };
 
 // The software settings page: serial link, publishing to the lab's network, display colours
-// and pen, theme, language, power curve and report header texts, kept in SysSet.ini; and the
-// USB link watchdog.
+// and pen, theme, language, power curve, the views' options and report header texts, kept in
+// SysSet.ini; and the USB link watchdog.
 class TFrame_Options : public QWidget {
     Q_OBJECT
 public:
     TFrame_Options(Console& console, ConsoleFiles files, DisplayControlType& display,
-                   OptionsHost& host, QWidget* parent);
+                   ViewOptions& viewOptions, OptionsHost& host, QWidget* parent);
 
     void Updata_Options();
     void sButton1Click();
@@ -67,6 +68,7 @@ private:
     Console& console_;
     ConsoleFiles files_;
     DisplayControlType& display_;
+    ViewOptions& viewOptions_;
     OptionsHost& host_;
     SettingsPublishing publishing_;
 };

@@ -225,11 +225,12 @@ void TForm1::createStatusBar() {
 void TForm1::createFrames() {
     Frame_Test1 = new TFrame_Test(*this, ui.sPanel6);
     Frame_About1 = new TFrame_About(ui.sPanel6);
-    Frame_Options = new TFrame_Options(console, consoleFiles(), DisplayControl, *this, ui.sPanel6);
+    Frame_Options =
+        new TFrame_Options(console, consoleFiles(), DisplayControl, viewOptions, *this, ui.sPanel6);
     Frame_Instrument_Options =
         new TFrame_Instrument_Options(Link, *this, *this, Instrument_SetData, ui.sPanel6);
-    Frame_Record1 =
-        new TFrame_Record(recording, DisplayControl, *this, Canvas_RecordWave, ui.sPanel6);
+    Frame_Record1 = new TFrame_Record(recording, DisplayControl, viewOptions, *this,
+                                      Canvas_RecordWave, ui.sPanel6);
     Frame_Record1->attachZoomButtons(*ui.sSpeedButton17, *ui.sSpeedButton26, *ui.sSpeedButton31);
     Frame_Trend = new TFrame_Trend(measurementLog, DisplayControl, *this, ui.sPanel6);
     for (QWidget* frame :
@@ -285,7 +286,7 @@ void TForm1::attachExportMenus() {
     new ViewExportMenu(
         *boxes.PaintBox1, *this,
         [this](Canvas& canvas, BoxSize size) {
-            drawWaveBox(canvas, size, shownDisplay(), Sampling_Data);
+            drawWaveBox(canvas, size, shownDisplay(), Sampling_Data, viewOptions);
         },
         QStringLiteral("Waveform"));
     new ViewExportMenu(
@@ -299,7 +300,7 @@ void TForm1::attachExportMenus() {
         [this](Canvas& canvas, BoxSize size) {
             const QSize upper = Frame_Test1->ui.PaintBox1->size();
             drawHarmonicBox(canvas, size, upperPlot({upper.width(), upper.height()}),
-                            shownDisplay(), Sampling_Data);
+                            shownDisplay(), Sampling_Data, viewOptions);
         },
         QStringLiteral("Harmonics"));
     new ViewExportMenu(
@@ -578,7 +579,7 @@ void TForm1::Timer_UpdataDisplayTimer() {
         const QSize lower = boxes.PaintBox2->size();
         drawMeasurementPage(wave, parameters, harmonics, {upper.width(), upper.height()},
                             {lower.width(), lower.height()}, shownDisplay(), Sampling_Data,
-                            RangeTexts);
+                            RangeTexts, viewOptions);
     }
     // Exactly the boxes drawn, in one repaint of the window.
     for (PaintBox* box : {boxes.PaintBox1, boxes.PaintBox4, boxes.PaintBox2})

@@ -209,6 +209,7 @@ public:
 
     VclTimer Timer_UpdataDisplay;
     DisplayControlType DisplayControl{};
+    ViewOptions viewOptions;
     std::uint8_t DisplayMode = 0;
     std::array<QString, 51> dString;
     std::array<QString, 51> hString;

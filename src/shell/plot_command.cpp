@@ -130,7 +130,8 @@ std::optional<PlotRequest> requestOf(const std::vector<std::string>& arguments,
     return request;
 }
 
-void plotMeasurement(const PlotRequest& request, DisplayControlType display) {
+void plotMeasurement(const PlotRequest& request, DisplayControlType display,
+                     const ViewOptions& options) {
     SamplingDataType measurement{};
     readMeasurementFile(request.input.path, measurement);
     const RangeLabels ranges{voltageRangeLabels(), designCurrentRangeLabels()};
@@ -140,16 +141,17 @@ void plotMeasurement(const PlotRequest& request, DisplayControlType display) {
         request.output,
         [&](Canvas& canvas, BoxSize size) {
             if (view == PlotView::Waveform)
-                drawWaveBox(canvas, size, display, measurement);
+                drawWaveBox(canvas, size, display, measurement, options);
             else if (view == PlotView::Parameters)
                 drawParameterBox(canvas, size, display, measurement, ranges);
             else
-                drawHarmonicBox(canvas, size, upperPlot(size), display, measurement);
+                drawHarmonicBox(canvas, size, upperPlot(size), display, measurement, options);
         },
         request.size, request.format);
 }
 
-void plotRecord(const PlotRequest& request, const DisplayControlType& display) {
+void plotRecord(const PlotRequest& request, const DisplayControlType& display,
+                const ViewOptions& options) {
     const auto image = std::make_unique<RecordFileType>();
     readRecordFile(request.input.path, *image);
     RecordDataType& record = image->RecordData;
@@ -160,7 +162,7 @@ void plotRecord(const PlotRequest& request, const DisplayControlType& display) {
         request.output,
         [&](Canvas& canvas, BoxSize size) {
             drawRecordBox(canvas, size, display, record, RecordTraces{},
-                          RecordSpan{navigation.span()}, 0, 0);
+                          RecordSpan{navigation.span()}, 0, 0, options);
         },
         request.size, request.format);
 }
@@ -187,11 +189,13 @@ int plotCommand(const std::vector<std::string>& arguments, const std::string& se
         return 2;
     try {
         refuseOverwritingInput(request->input.path, request->output);
-        const DisplayControlType display = displaySettingsOf(SettingsFile(settingsFile));
+        const SettingsFile settings(settingsFile);
+        const DisplayControlType display = displaySettingsOf(settings);
+        const ViewOptions options = readViewOptions(settings);
         if (request->input.kind == StartFileKind::Measurement)
-            plotMeasurement(*request, display);
+            plotMeasurement(*request, display, options);
         else if (request->input.kind == StartFileKind::Record)
-            plotRecord(*request, display);
+            plotRecord(*request, display, options);
         else
             plotLog(*request, display);
         return 0;

@@ -340,6 +340,27 @@ TEST_P(Chart, BarsScaleToTheLargestBar) {
     EXPECT_EQ(bars[std::size_t(largest - values.begin())].y1, Plot.top);
 }
 
+// On the logarithmic scale a bar rises a quarter of the plot per decade above 0.01 % of
+// the largest: 1, 1/10 and 1/1000 of it stand 4, 3 and 1 quarters high; the decades are
+// labelled and the linear chart's "0" is not.
+TEST_P(Chart, TheLogarithmicScaleGivesEachDecadeAQuarter) {
+    const PageCase c = GetParam();
+    const std::vector<Tone> tones = {{20000, 1}, {2000, 3}, {20, 5}};
+    const SamplingDataType data =
+        measurement(512, waveOf(512, tones), 0.01f, waveOf(512, tones), 0.001f);
+    RecordingCanvas canvas;
+    DisplayHarmonicWave(canvas, Plot, settingsFor(c.page), data, ViewOptions{false, true});
+    const int baseLine = baseLineOf(canvas);
+    const double quarter = (baseLine - Plot.top) / 4.0;
+    const std::vector<Drawn> bars = sortedByX(canvas.of(Kind::Rectangle));
+    ASSERT_EQ(bars.size(), 51u);
+    for (const auto& [order, quarters] : {std::pair{1, 4}, {3, 3}, {5, 1}, {7, 0}})
+        EXPECT_NEAR(baseLine - bars[std::size_t(order)].y1, quarter * quarters, 2.0) << order;
+    for (const char* decade : {"100%", "10%", "1%", "0.1%", "0.01%"})
+        EXPECT_EQ(canvas.texts(decade).size(), 1u) << decade;
+    EXPECT_TRUE(canvas.texts("0").empty());
+}
+
 TEST_P(Chart, ZeroMeasurementHasZeroBars) {
     const RecordingCanvas canvas = draw(GetParam().page, quietMeasurement());
     const int baseLine = baseLineOf(canvas);

@@ -971,4 +971,22 @@ TEST(LegendClicks, PowerThenVoltageFromTheStartState) {
     EXPECT_EQ(Flags(traces), (std::array<std::int32_t, 4>{0, 1, 1, 0}));
 }
 
+// With labelled axes the time labels carry their unit and the grid lines the volts and
+// amperes of the window's largest samples, reached at four and three divisions.
+TEST_F(RecordViewTest, LabelledAxesReadTheWindowsLargestSamples) {
+    record->Total_Record_quantity = 256;
+    record->Sampling_Rate = 1;
+    record->U1Gene = 0.5f;
+    record->I1Gene = 0.01f;
+    record->U1_Sampling[10] = 600;
+    record->I1_Sampling[20] = -300;
+    RecordingCanvas canvas;
+    DisplayRecordWave(canvas, Plot, control, *record, traces, RecordSpan{256}, 0, 0,
+                      ViewOptions{true, false});
+    for (const char* label : {"300 V", "75 V", "-300 V", "3 A", "-1 A", "0 A"})
+        EXPECT_EQ(canvas.texts(label).size(), 1u) << label;
+    EXPECT_THAT(TextsAt(canvas, TimeLabelX(10), TimeLabelY), ElementsAre("256.0 s "));
+    EXPECT_THAT(TextsAt(draw(), TimeLabelX(10), TimeLabelY), ElementsAre("256.0 "));
+}
+
 } // namespace

@@ -430,4 +430,29 @@ TEST_F(SamplingWaveTest, TheLegendStandsRightOfTheTitlesBadge) {
     EXPECT_GT(voltage.front().x1, badgeRight);
 }
 
+// With labelled axes each grid line reads its volts on the left and amperes on the right
+// (peaks at four and three divisions), the inner vertical lines their milliseconds; without,
+// none of it is drawn.
+TEST_F(SamplingWaveTest, LabelledAxesReadValuesAndUnits) {
+    data.U_rms = 220;
+    data.U_peak = 311.13f;
+    data.I_rms = 1;
+    data.I_peak = 1.414f;
+    data.U_Frequency = 50;
+    const std::vector<std::string> labels = {"311 V",    "77.8 V", "0 V", "-311 V", "1.89 A",
+                                             "-0.471 A", "0 A",    "4",   "36 ms"};
+    for (const std::string& label : labels)
+        EXPECT_TRUE(draw().texts(label).empty()) << label;
+    RecordingCanvas canvas;
+    DisplaySamplingWave(canvas, Plot, control, data, ViewOptions{true, false});
+    for (const std::string& label : labels)
+        EXPECT_EQ(canvas.texts(label).size(), 1u) << label;
+    const RecordingCanvas::Drawn top = canvas.texts("311 V").front();
+    EXPECT_EQ(top.fontColor, valueOf(control.VoltageColor));
+    EXPECT_GT(top.x1, Plot.left);
+    const RecordingCanvas::Drawn right = canvas.texts("1.89 A").front();
+    EXPECT_EQ(right.fontColor, valueOf(control.CurrentColor));
+    EXPECT_LT(right.x1, Plot.right);
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "display/frame_record.h"
 #include "display/frame_trend.h"
 #include "record/record_file.h"
+#include "shell/frame_options.h"
 #include "shell/measurement_screen.h"
 
 namespace {
@@ -162,6 +163,35 @@ TEST_F(ViewExportTest, AnUnwritablePlaceIsSaid) {
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Critical);
     EXPECT_TRUE(dialogs.shown().back().text.contains(QStringLiteral("wave.png")));
+}
+
+// The views' options on the Software Settings page: saved to the settings, drawn on the
+// screen at once, and checked again at the next start.
+TEST_F(ViewExportTest, TheViewOptionsAreSavedAndDrawn) {
+    measureOnce();
+    const QImage waveBefore = shownOnScreen(*waveBox());
+    const QImage spectrumBefore = shownOnScreen(*spectrumBox());
+    auto& page = console->Frame_Options->ui;
+    page.sCheckBox4->setChecked(true);
+    page.sCheckBox5->setChecked(true);
+    page.sButton2->click();
+    settle();
+    EXPECT_GT(differingPixels(waveBefore, shownOnScreen(*waveBox())), 100);
+    EXPECT_GT(differingPixels(spectrumBefore, shownOnScreen(*spectrumBox())), 100);
+    // What changed on the screen is what the view draws: its picture holds the labels.
+    const QString svgPath = QString::fromStdString((folder / "labelled.svg").string());
+    dialogs.chooseNextFileName(svgPath);
+    chooseFromMenu(*waveBox(), SaveSvg);
+    const std::string svg = contentOf(folder / "labelled.svg");
+    for (const char* label : {">311 V<", ">0 V<", ">36 ms<"})
+        EXPECT_NE(svg.find(label), std::string::npos) << label;
+    EXPECT_EQ(settings().readString("View", "LabelledAxes", std::string_view()), "1");
+    EXPECT_EQ(settings().readString("View", "HarmonicLog", std::string_view()), "1");
+
+    console.reset();
+    start();
+    EXPECT_TRUE(console->Frame_Options->ui.sCheckBox4->isChecked());
+    EXPECT_TRUE(console->viewOptions.logarithmicHarmonics);
 }
 
 } // namespace
