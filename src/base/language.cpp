@@ -57,6 +57,7 @@ constexpr CaptionKey CaptionKeys[] = {
     {Options, "sLabel7", "Options", "Skin_Theme ", TwoBlanks},
     {Options, "sLabel9", "Options", "Power_waveform_display ", TwoBlanks},
     {Options, "sCheckBox2", "Options", "ON", TwoBlanks},
+    {Options, "sLabel22", "Options", "Views", TwoBlanks},
     {Options, "sCheckBox4", "Options", "Labelled_axes", TwoBlanks},
     {Options, "sCheckBox5", "Options", "Harmonic_log_scale", TwoBlanks},
     {Options, "sLabel11", "Options", "Print_Settings", TwoBlanks},
