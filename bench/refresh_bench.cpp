@@ -116,38 +116,34 @@ std::unique_ptr<RecordDataType> recorded() {
     return record;
 }
 
-// Fill, power bars, grid, both traces at 512 samples, legend and the cursor with its read-outs.
-void RecordViewRedraw(benchmark::State& state) {
+// The record view with every trace and the cursor, `span` samples wide, redrawn into a
+// 1920 x 1080 back buffer.
+void redrawRecordView(benchmark::State& state, RecordDataType& record, RecordSpan span) {
     QImage buffer(1920, 1080, QImage::Format_RGB32);
     const DisplayControlType display = displaySettings();
-    auto record = recorded();
     const RecordTraces allTraces{1, 1, 1, 1};
     for (auto _ : state) {
         QtCanvas canvas(buffer);
         canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
         canvas.SetBrushColor(display.BackgroundColor);
         canvas.FillRect(0, 0, 1908, 1000);
-        DisplayRecordWave(canvas, {15, 40, 1893, 940}, display, *record, allTraces, 900, 0, 1);
+        DisplayRecordWave(canvas, {15, 40, 1893, 940}, display, record, allTraces, span, 900, 1);
     }
+}
+
+// Fill, power bars, grid, both traces at 512 samples, legend and the cursor with its read-outs.
+void RecordViewRedraw(benchmark::State& state) {
+    auto record = recorded();
+    redrawRecordView(state, *record, RecordSpan{record->Display_Number});
 }
 BENCHMARK(RecordViewRedraw)->Unit(benchmark::kMillisecond);
 
-// The longest recording (480 s at 3200 samples/s, 1,536,000 samples) fitted whole into a
-// 1920 x 1080 back buffer: every trace a column per pixel, with the cursor.
+// The longest recording (480 s at 3200 samples/s, 1,536,000 samples) fitted whole: every
+// trace a band over the pixel columns.
 void RecordFitAllRedraw(benchmark::State& state) {
-    QImage buffer(1920, 1080, QImage::Format_RGB32);
-    const DisplayControlType display = displaySettings();
     auto record = recordedWave(1'536'000, 0.0213f, 0.000517f);
     record->Point_Start = 0;
-    const RecordTraces allTraces{1, 1, 1, 1};
-    for (auto _ : state) {
-        QtCanvas canvas(buffer);
-        canvas.SetBrushStyle(Canvas::BrushStyle::Solid);
-        canvas.SetBrushColor(display.BackgroundColor);
-        canvas.FillRect(0, 0, 1908, 1000);
-        DisplayRecordWave(canvas, {15, 40, 1893, 940}, display, *record, allTraces,
-                          RecordSpan{1'536'000}, 900, 1);
-    }
+    redrawRecordView(state, *record, RecordSpan{1'536'000});
 }
 BENCHMARK(RecordFitAllRedraw)->Unit(benchmark::kMillisecond);
 

@@ -61,7 +61,7 @@ std::span<const HintButton> hintButtons();
 
 constexpr std::size_t LanguageTableSize = 51;
 constexpr std::size_t DialogTextCount = 51; // keys D0..D50 of section Dialog
-constexpr std::size_t HintTextCount = 29;   // keys Hint0..Hint28 of section Hint
+constexpr std::size_t HintTextCount = 32;   // keys Hint0..Hint31 of section Hint
 
 // What a missing file, section or key reads as.
 constexpr std::string_view MissingLanguageText = "2";

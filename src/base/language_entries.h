@@ -55,7 +55,7 @@ inline constexpr std::size_t TrendTitle = 49;
 inline constexpr std::size_t LogRowsOutOfOrder = 50;
 } // namespace MessageEntry
 
-// The entries of the hint table (keys Hint0..Hint28 of [Hint]) said other than as a tooltip.
+// The entries of the hint table (keys Hint0..Hint31 of [Hint]) said other than as a tooltip.
 namespace HintEntry {
 inline constexpr std::size_t RecordingComplete = 15;
 inline constexpr std::size_t PublishingTo = 20; // %1 where, %2 as which instrument
@@ -68,4 +68,8 @@ inline constexpr std::size_t SaveImageSvg = 26;
 inline constexpr std::size_t SaveImagePdf = 27;
 // An open button's list of recent files while it has none.
 inline constexpr std::size_t NoRecentFiles = 28;
+// A picture of a view at a size of the user's choice.
+inline constexpr std::size_t SaveImageAtSize = 29;
+inline constexpr std::size_t PictureSizeQuestion = 30;
+inline constexpr std::size_t NotAPictureSize = 31; // %1 the text typed
 } // namespace HintEntry

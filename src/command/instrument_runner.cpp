@@ -53,6 +53,7 @@ class KeptMessages final : public DialogAnswerer {
 public:
     void showMessage(DialogKind, const QString& text) override { last = text.simplified(); }
     bool askYesNo(const QString&, const QString&) override { return false; }
+    QString askText(const QString&, const QString&) override { return {}; }
     QString chooseOpenFileName(const QString&, const QString&) override { return {}; }
     QString chooseSaveFileName(const QString&, const QString&) override { return {}; }
     QString windowTitle() const override { return {}; }

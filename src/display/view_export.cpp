@@ -134,9 +134,14 @@ void ViewExportMenu::popUp(const QPoint& at) {
     connect(menu.addAction(window_.hint(HintEntry::CopyImage).trimmed()), &QAction::triggered, this,
             &ViewExportMenu::copyImage);
     menu.addSeparator();
-    for (const FormatFile& file : FormatFiles)
-        connect(menu.addAction(window_.hint(file.menuEntry).trimmed()), &QAction::triggered, this,
-                [this, format = file.format] { save(format); });
+    for (const FormatFile& file : FormatFiles) {
+        connect(
+            menu.addAction(window_.hint(file.menuEntry).trimmed()), &QAction::triggered, this,
+            [this, format = file.format] { save(format, viewSize(), view_.devicePixelRatioF()); });
+        if (file.format == PictureFormat::Png)
+            connect(menu.addAction(window_.hint(HintEntry::SaveImageAtSize).trimmed()),
+                    &QAction::triggered, this, &ViewExportMenu::saveAtSize);
+    }
     menu.exec(view_.mapToGlobal(at));
 }
 
@@ -145,14 +150,28 @@ void ViewExportMenu::copyImage() {
         rasterPicture(picture_, viewSize(), view_.devicePixelRatioF()));
 }
 
-void ViewExportMenu::save(PictureFormat format) {
+void ViewExportMenu::saveAtSize() {
+    const BoxSize shown = viewSize();
+    const QString text = askText(window_.hint(HintEntry::PictureSizeQuestion).trimmed(),
+                                 QStringLiteral("%1x%2").arg(shown.width).arg(shown.height));
+    if (text.isEmpty())
+        return;
+    const std::optional<BoxSize> size = boxSizeOf(text.trimmed().toStdString());
+    if (!size) {
+        showWarning(window_.hint(HintEntry::NotAPictureSize).trimmed().arg(text));
+        return;
+    }
+    save(PictureFormat::Png, *size, 1.0);
+}
+
+void ViewExportMenu::save(PictureFormat format, BoxSize size, double ratio) {
     const FormatFile& file = fileOf(format);
     const QString path =
         window_.chooseFileToWrite(file.filter, name_.toStdString(), file.extension);
     if (path.isEmpty())
         return;
     try {
-        writePicture(path.toStdString(), picture_, viewSize(), format, view_.devicePixelRatioF());
+        writePicture(path.toStdString(), picture_, size, format, ratio);
     } catch (const FileError& error) {
         showCritical(QString::fromStdString(error.what()));
     }

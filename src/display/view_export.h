@@ -39,8 +39,8 @@ void writePicture(const std::string& path, const ViewPicture& picture, BoxSize s
                   PictureFormat format, double ratio = 1.0);
 
 // The context menu of a view on screen: "Copy image" puts the view on the clipboard, the
-// others save it as PNG (the view's size at the screen's pixel ratio), SVG or PDF, each
-// drawn afresh by `picture` at the view's size. `name` is the file name the save dialogs
+// others save it as PNG (the view's size at the screen's pixel ratio, or a size asked for),
+// SVG or PDF, each drawn afresh by `picture`. `name` is the file name the save dialogs
 // suggest.
 class ViewExportMenu : public QObject {
 public:
@@ -49,7 +49,8 @@ public:
 private:
     void popUp(const QPoint& at);
     void copyImage();
-    void save(PictureFormat format);
+    void saveAtSize();
+    void save(PictureFormat format, BoxSize size, double ratio);
     BoxSize viewSize() const;
 
     QWidget& view_;

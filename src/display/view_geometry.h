@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "base/number_text.h"
 
 // Plot rectangle handed to every view; all positions derive from it and the font height.
@@ -18,6 +21,10 @@ struct BoxSize {
     int width = 0;
     int height = 0;
 };
+
+// "1920x1080": a picture's width and height, each 1 to 20,000 pixels (enough for any print,
+// too few for a typing slip to exhaust the memory); nothing for any other text.
+std::optional<BoxSize> boxSizeOf(std::string_view text);
 
 // The four numbers a view lays itself out from, so the same routine fits a screen image and
 // a printed page.

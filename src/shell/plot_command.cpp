@@ -1,7 +1,6 @@
 #include "shell/plot_command.h"
 
 #include <array>
-#include <charconv>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -26,8 +25,6 @@
 namespace {
 
 constexpr BoxSize DefaultSize{1280, 720};
-// Large enough for any print, small enough that a typing slip cannot exhaust the memory.
-constexpr int LargestSide = 20'000;
 
 enum class PlotView { Waveform, Harmonics, HarmonicTable, Parameters, Record, Trend };
 
@@ -55,27 +52,6 @@ const ViewName* viewNamed(std::string_view name) {
         if (view.name == name)
             return &view;
     return nullptr;
-}
-
-std::optional<int> sideOf(std::string_view text) {
-    int side = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), side);
-    if (failure != std::errc() || end != text.data() + text.size() || side < 1 ||
-        side > LargestSide)
-        return std::nullopt;
-    return side;
-}
-
-// "1920x1080": a width and a height of 1 to 20,000 pixels.
-std::optional<BoxSize> sizeOf(std::string_view text) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    const std::optional<int> width = sideOf(text.substr(0, x));
-    const std::optional<int> height = sideOf(text.substr(x + 1));
-    if (!width || !height)
-        return std::nullopt;
-    return BoxSize{*width, *height};
 }
 
 struct PlotRequest {
@@ -119,7 +95,7 @@ std::optional<PlotRequest> requestOf(const std::vector<std::string>& arguments,
     }
     request.format = *format;
     if (sized) {
-        const std::optional<BoxSize> size = sizeOf(arguments[4]);
+        const std::optional<BoxSize> size = boxSizeOf(arguments[4]);
         if (!size) {
             errors << "voltrane: \"" << arguments[4]
                    << "\" is not a size: WIDTHxHEIGHT in pixels, each 1 to 20000, as 1920x1080\n";

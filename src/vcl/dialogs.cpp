@@ -22,6 +22,10 @@ public:
         tell(text + QStringLiteral(" (answered No: no window to ask in)"));
         return false;
     }
+    QString askText(const QString& prompt, const QString&) override {
+        tell(prompt + QStringLiteral(" (not answered: no window to ask in)"));
+        return {};
+    }
     QString chooseOpenFileName(const QString&, const QString&) override { return {}; }
     QString chooseSaveFileName(const QString&, const QString&) override { return {}; }
     QString windowTitle() const override { return {}; }
@@ -102,6 +106,14 @@ bool askYesNo(const QString& text, const QString& caption) {
     return answererInUse->askYesNo(text, caption);
 }
 
+QString askText(const QString& prompt, const QString& initial) {
+    if (activeScript != nullptr) {
+        activeScript->record({DialogKind::Text, ApplicationTitle, prompt, initial});
+        return activeScript->takeText();
+    }
+    return answererInUse->askText(prompt, initial);
+}
+
 QString chooseOpenFileName(const QString& filter) {
     const QString folder = rememberedFolder(filter);
     if (activeScript != nullptr)
@@ -157,6 +169,18 @@ void ScriptedDialogs::answerNextQuestion(bool yes) {
 
 void ScriptedDialogs::chooseNextFileName(const QString& path) {
     fileNames_.push_back(path);
+}
+
+void ScriptedDialogs::answerNextText(const QString& text) {
+    texts_.push_back(text);
+}
+
+QString ScriptedDialogs::takeText() {
+    if (texts_.empty())
+        return {};
+    QString text = std::move(texts_.front());
+    texts_.pop_front();
+    return text;
 }
 
 void ScriptedDialogs::chooseNextColor(std::uint32_t argb) {

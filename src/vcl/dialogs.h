@@ -25,6 +25,8 @@ void showCritical(const QString& text);
 
 // A Yes/No question with the question icon; true for Yes.
 bool askYesNo(const QString& text, const QString& caption);
+// A line of text asked for with `prompt`, starting as `initial`; empty when cancelled.
+QString askText(const QString& prompt, const QString& initial);
 
 // `filter` lists description|pattern pairs joined by '|', as "CSV File(.csv)|*.csv".
 // Both return the chosen path, or an empty text when the dialog is cancelled. They start in
@@ -61,7 +63,8 @@ enum class DialogKind {
     OpenFile,
     SaveFile,
     Color,
-    Printer
+    Printer,
+    Text
 };
 
 // Who answers when no script does.
@@ -69,6 +72,7 @@ class DialogAnswerer {
 public:
     virtual void showMessage(DialogKind kind, const QString& text) = 0;
     virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    virtual QString askText(const QString& prompt, const QString& initial) = 0;
     // `folder`: where the dialog starts; empty for wherever the answerer chooses.
     virtual QString chooseOpenFileName(const QString& filter, const QString& folder) = 0;
     virtual QString chooseSaveFileName(const QString& filter, const QString& defaultName) = 0;
@@ -144,6 +148,8 @@ public:
     void answerNextQuestion(bool yes);
     // Paths for the coming file dialogs, in order; a dialog without one is cancelled.
     void chooseNextFileName(const QString& path);
+    // Texts typed into the coming text questions, in order; one without is cancelled.
+    void answerNextText(const QString& text);
     // Colours (0xAARRGGBB) for the coming colour dialogs, in order; a dialog without one is
     // cancelled.
     void chooseNextColor(std::uint32_t argb);
@@ -157,6 +163,7 @@ public:
     void record(ShownDialog dialog);
     bool takeAnswer();
     QString takeFileName();
+    QString takeText();
     std::optional<std::uint32_t> takeColor();
     struct PdfChoice {
         QString path;
@@ -168,6 +175,7 @@ private:
     ScriptedDialogs* outer_;
     std::deque<bool> answers_;
     std::deque<QString> fileNames_;
+    std::deque<QString> texts_;
     std::deque<std::uint32_t> colors_;
     std::deque<PdfChoice> pdfs_;
     std::vector<ShownDialog> shown_;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -44,6 +46,11 @@ bool WidgetDialogs::askYesNo(const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     dialogParent());
     return box.exec() == QMessageBox::Yes;
+}
+
+QString WidgetDialogs::askText(const QString& prompt, const QString& initial) {
+    return QInputDialog::getText(dialogParent(), ApplicationTitle, prompt, QLineEdit::Normal,
+                                 initial);
 }
 
 QString WidgetDialogs::chooseOpenFileName(const QString& filter, const QString& folder) {

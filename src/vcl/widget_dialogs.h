@@ -12,6 +12,7 @@ class WidgetDialogs final : public DialogAnswerer {
 public:
     void showMessage(DialogKind kind, const QString& text) override;
     bool askYesNo(const QString& text, const QString& caption) override;
+    QString askText(const QString& prompt, const QString& initial) override;
     QString chooseOpenFileName(const QString& filter, const QString& folder) override;
     QString chooseSaveFileName(const QString& filter, const QString& defaultName) override;
     QString windowTitle() const override;

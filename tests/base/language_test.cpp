@@ -135,15 +135,15 @@ TEST_F(LanguageLoading, ReadsTheFileOfTheChosenLanguage) {
 
 TEST_F(LanguageLoading, TableEntriesAreTheTextAndTwoBlanks) {
     putFile(Language::English, "[Dialog]\nD0=First\nD50 = Last message \nD51=Beyond\n"
-                               "[Hint]\nHint0=Open\nHint28=Done\nHint29=Beyond\n");
+                               "[Hint]\nHint0=Open\nHint31=Done\nHint32=Beyond\n");
     LanguageTexts texts = load(Language::English);
 
     EXPECT_EQ(texts.dString[0], "First  ");
     EXPECT_EQ(texts.dString[1], "2  ");
     EXPECT_EQ(texts.dString[50], "Last message  ");
     EXPECT_EQ(texts.hString[0], "Open  ");
-    EXPECT_EQ(texts.hString[28], "Done  ");
-    EXPECT_EQ(texts.hString[29], "");
+    EXPECT_EQ(texts.hString[31], "Done  ");
+    EXPECT_EQ(texts.hString[32], "");
 }
 
 struct CaptionCase {

@@ -59,8 +59,9 @@ protected:
 
     static constexpr int CopyImage = 0;
     static constexpr int SavePng = 1;
-    static constexpr int SaveSvg = 2;
-    static constexpr int SavePdf = 3;
+    static constexpr int SavePngAtSize = 2;
+    static constexpr int SaveSvg = 3;
+    static constexpr int SavePdf = 4;
     std::vector<std::string> entries;
     int saved = 0;
 };
@@ -78,6 +79,7 @@ TEST_F(ViewExportTest, TheImagesAreWhatTheScreenShows) {
         EXPECT_EQ(differingPixels(shown, savedPng(*box)), 0) << box->objectName().toStdString();
     }
     EXPECT_EQ(entries, (std::vector<std::string>{"Copy image", "Save image as PNG...",
+                                                 "Save image as PNG at a size...",
                                                  "Save image as SVG...", "Save image as PDF..."}));
     const ShownDialog& save = dialogs.shown().back();
     EXPECT_EQ(save.kind, DialogKind::SaveFile);
@@ -151,6 +153,29 @@ TEST_F(ViewExportTest, VectorFilesHoldTheViewAsDrawn) {
     ASSERT_EQ(std::sscanf(pdf.c_str() + mediaBox, "/MediaBox [0 0 %lf %lf]", &width, &height), 2);
     EXPECT_NEAR(width, box.width() * 0.75, 0.5);
     EXPECT_NEAR(height, box.height() * 0.75, 0.5);
+}
+
+// A PNG at a size asked for has exactly that many pixels; a text that is no size is said
+// and nothing is written.
+TEST_F(ViewExportTest, APngAtAChosenSizeHasThatSize) {
+    writeSettings(ShippedColors);
+    start();
+    settle();
+    PaintBox& box = *waveBox();
+    dialogs.answerNextText(QStringLiteral("800x600"));
+    dialogs.chooseNextFileName(QString::fromStdString((folder / "sized").string()));
+    chooseFromMenu(box, SavePngAtSize);
+    const ShownDialog& asked = dialogs.shown()[dialogs.shown().size() - 2];
+    EXPECT_EQ(asked.kind, DialogKind::Text);
+    EXPECT_EQ(asked.fileName, QStringLiteral("%1x%2").arg(box.width()).arg(box.height()))
+        << "the view's own size to start with";
+    EXPECT_EQ(QImage(QString::fromStdString((folder / "sized.png").string())).size(),
+              QSize(800, 600));
+
+    dialogs.answerNextText(QStringLiteral("800 by 600"));
+    chooseFromMenu(box, SavePngAtSize);
+    EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Warning);
+    EXPECT_TRUE(dialogs.shown().back().text.contains(QStringLiteral("800 by 600")));
 }
 
 // A file that cannot be written says so and leaves no file.
