@@ -143,7 +143,7 @@ void printRecordReport(Canvas& canvas, const ReportPage& page, const DisplayCont
 }
 
 std::string recordSpanText(const RecordDataType& record, RecordSpan span) {
-    const double rate = record.Sampling_Rate;
+    const auto rate = static_cast<double>(record.Sampling_Rate);
     const std::uint32_t recorded = recordedSamples(record);
     const auto seconds = [](double value) {
         char text[32];
