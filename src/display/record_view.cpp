@@ -315,9 +315,7 @@ bool sampleUnder(const Table& t, const RecordDataType& RecordData, const RecordW
         return false;
     const double across = static_cast<double>(x - t.TableLeft) / t.TableWidth * window.N;
     const std::int64_t index = Round(across) + window.S - 1;
-    const std::int64_t recorded =
-        std::min<std::int64_t>(RecordData.Total_Record_quantity, RecordCapacity);
-    if (index < 0 || index >= recorded)
+    if (index < 0 || index >= std::int64_t{recordedSamples(RecordData)})
         return false;
     k = static_cast<std::size_t>(index);
     return true;
